@@ -1,0 +1,289 @@
+#include "engine/routine/RoutineScheduler.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace engine
+{
+
+RoutineScheduler::RoutineScheduler(std::function<double()> now) : now_(std::move(now))
+{
+    assert(now_ && "a RoutineScheduler needs a game-time source");
+}
+
+RoutineScheduler::~RoutineScheduler()
+{
+    assert(!resuming_ && !current_ &&
+           "a RoutineScheduler cannot be destroyed from inside one of its routines");
+    // Drop the listings first: destroying a frame destroys the Wait inside it, and it must not
+    // come looking for a list entry we are about to throw away.
+    for (auto* list : {&waits_, &polling_})
+    {
+        for (Wait* wait : *list)
+        {
+            if (wait)
+            {
+                wait->listed_ = false;
+            }
+        }
+        list->clear();
+    }
+    shuttingDown_ = true;
+    // Newest first, so a routine that started another outlives it, as it would on a normal exit.
+    while (!routines_.empty())
+    {
+        std::unique_ptr<Routine> routine = std::move(routines_.back());
+        routines_.pop_back();
+        routine.reset();
+    }
+}
+
+void RoutineScheduler::Start(Task<void> task)
+{
+    Start(std::move(task), CancellationToken{});
+}
+
+void RoutineScheduler::Start(Task<void> task, CancellationToken owner)
+{
+    assert(task.IsValid() && "Start needs a Task, not an empty one");
+    assert(!task.IsDone() && "Start needs a Task that has not run yet");
+    if (shuttingDown_ || owner.IsCancelled())
+    {
+        // Its owner is gone (or we are): never run game code on behalf of something destroyed.
+        return;
+    }
+    auto routine = std::make_unique<Routine>();
+    routine->task = std::move(task);
+    routine->owner = std::move(owner);
+    routine->index = routines_.size();
+    Routine& started = *routine;
+    routines_.push_back(std::move(routine));
+    RunRoutine(started, started.task.handle_);
+}
+
+void RoutineScheduler::Resume()
+{
+    assert(!resuming_ && !current_ && "Resume is called by the frame loop, never from inside a routine");
+    resuming_ = true;
+    const double now = now_();
+
+    // Everything listed so far is looked at now; whatever gets listed while we walk lands in the
+    // fresh waits_ and waits for the next Resume().
+    assert(polling_.empty());
+    std::swap(polling_, waits_);
+    size_t kept = 0;
+    for (size_t i = 0; i < polling_.size(); ++i)
+    {
+        Wait* wait = polling_[i];
+        if (!wait)
+        {
+            continue;
+        }
+        polling_[i] = nullptr;
+        if (!IsDue(*wait, now))
+        {
+            polling_[kept++] = wait;
+            continue;
+        }
+        wait->listed_ = false;
+        // Resuming may end the frame the wait lives in; take what we need first.
+        Routine& routine = *wait->routine_;
+        std::coroutine_handle<> handle = wait->handle_;
+        RunRoutine(routine, handle);
+    }
+    polling_.resize(kept);
+    // Waits that are still pending keep their place ahead of the ones registered just now.
+    polling_.insert(polling_.end(), waits_.begin(), waits_.end());
+    waits_.clear();
+    std::swap(polling_, waits_);
+    resuming_ = false;
+}
+
+bool RoutineScheduler::IsDue(Wait& wait, double now) const
+{
+    if (wait.IsCancelled())
+    {
+        wait.outcome_ = Wait::Outcome::Cancelled;
+        return true;
+    }
+    switch (wait.kind_)
+    {
+    case Wait::Kind::NextFrame:
+        break;
+    case Wait::Kind::Delay:
+        if (now < wait.dueTime_)
+        {
+            return false;
+        }
+        break;
+    case Wait::Kind::Condition:
+        try
+        {
+            if (!wait.ConditionHolds())
+            {
+                return false;
+            }
+        }
+        catch (...)
+        {
+            // The routine asked the question, so the routine gets the answer, at its wait.
+            wait.error_ = std::current_exception();
+            wait.outcome_ = Wait::Outcome::Failed;
+            return true;
+        }
+        break;
+    }
+    wait.outcome_ = Wait::Outcome::Ready;
+    return true;
+}
+
+void RoutineScheduler::RunRoutine(Routine& routine, std::coroutine_handle<> handle)
+{
+    Routine* previous = std::exchange(current_, &routine);
+    handle.resume();
+    current_ = previous;
+    if (routine.task.IsDone())
+    {
+        Retire(routine);
+    }
+}
+
+void RoutineScheduler::Retire(Routine& routine)
+{
+    if (const std::exception_ptr& error = routine.task.handle_.promise().Exception())
+    {
+        try
+        {
+            std::rethrow_exception(error);
+        }
+        catch (const OperationCancelled&)
+        {
+            // Its owner went away and it unwound: that is a normal end, not a failure.
+        }
+        catch (const std::exception& e)
+        {
+            Log::Format("Routine failed: {}", e.what());
+        }
+        catch (...)
+        {
+            Log::Write("Routine failed: unknown exception");
+        }
+    }
+    // Swap with the last routine so removal stays O(1); order among routines does not matter,
+    // only the order of waits does.
+    const size_t index = routine.index;
+    assert(index < routines_.size() && routines_[index].get() == &routine);
+    if (index + 1 != routines_.size())
+    {
+        std::swap(routines_[index], routines_.back());
+        routines_[index]->index = index;
+    }
+    routines_.pop_back();
+}
+
+void RoutineScheduler::List(Wait& wait)
+{
+    wait.listed_ = true;
+    waits_.push_back(&wait);
+}
+
+void RoutineScheduler::Unlist(Wait& wait)
+{
+    // Only reached if a waiting frame is destroyed by something other than this scheduler,
+    // which the ownership rules rule out; kept so such a bug cannot leave a dangling entry.
+    for (auto* list : {&waits_, &polling_})
+    {
+        auto found = std::find(list->begin(), list->end(), &wait);
+        if (found != list->end())
+        {
+            *found = nullptr;
+        }
+    }
+    wait.listed_ = false;
+}
+
+// --- Wait ---------------------------------------------------------------------------------
+
+RoutineScheduler::Wait::~Wait()
+{
+    if (listed_)
+    {
+        scheduler_->Unlist(*this);
+    }
+}
+
+bool RoutineScheduler::Wait::IsCancelled() const
+{
+    return token_.IsCancelled() || (routine_ && routine_->owner.IsCancelled());
+}
+
+bool RoutineScheduler::Wait::await_ready()
+{
+    // The routine is known here already (it is the one running), so an owner that is gone
+    // counts before the condition is even asked.
+    routine_ = scheduler_->current_;
+    if (IsCancelled())
+    {
+        return false;
+    }
+    return kind_ == Kind::Condition && ConditionHolds();
+}
+
+void RoutineScheduler::Wait::await_suspend(std::coroutine_handle<> handle)
+{
+    assert(scheduler_->current_ && "a wait must be awaited from a routine started on the same scheduler");
+    routine_ = scheduler_->current_;
+    handle_ = handle;
+    if (kind_ == Kind::Delay)
+    {
+        dueTime_ = scheduler_->now_() + seconds_;
+    }
+    scheduler_->List(*this);
+}
+
+void RoutineScheduler::Wait::await_resume()
+{
+    switch (outcome_)
+    {
+    case Outcome::Cancelled:
+        throw OperationCancelled();
+    case Outcome::Failed:
+        std::rethrow_exception(error_);
+    case Outcome::Pending:
+    case Outcome::Ready:
+        break;
+    }
+}
+
+RoutineScheduler::Wait Delay(RoutineScheduler& scheduler, double seconds, CancellationToken token)
+{
+    return RoutineScheduler::Wait(scheduler, RoutineScheduler::Wait::Kind::Delay, std::move(token), seconds,
+                                  {}, false);
+}
+
+RoutineScheduler::Wait WaitUntil(RoutineScheduler& scheduler, std::function<bool()> condition,
+                                 CancellationToken token)
+{
+    assert(condition && "WaitUntil needs a condition");
+    return RoutineScheduler::Wait(scheduler, RoutineScheduler::Wait::Kind::Condition, std::move(token), 0.0,
+                                  std::move(condition), false);
+}
+
+RoutineScheduler::Wait WaitWhile(RoutineScheduler& scheduler, std::function<bool()> condition,
+                                 CancellationToken token)
+{
+    assert(condition && "WaitWhile needs a condition");
+    return RoutineScheduler::Wait(scheduler, RoutineScheduler::Wait::Kind::Condition, std::move(token), 0.0,
+                                  std::move(condition), true);
+}
+
+RoutineScheduler::Wait NextFrame(RoutineScheduler& scheduler, CancellationToken token)
+{
+    return RoutineScheduler::Wait(scheduler, RoutineScheduler::Wait::Kind::NextFrame, std::move(token), 0.0,
+                                  {}, false);
+}
+
+} // namespace engine
