@@ -2,6 +2,7 @@
 // Cancellation sources and tokens. A token is a cheap shared view of a source;
 // callbacks registered on it run once, synchronously, when the source is cancelled.
 // Every scene object owns a source that is cancelled when the object is destroyed.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,0 +1,63 @@
+#include "engine/scene/Component.h"
+
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+namespace engine
+{
+
+Transform& Component::GetTransform() const
+{
+    return object_->GetTransform();
+}
+
+World& Component::GetWorld() const
+{
+    return object_->GetWorld();
+}
+
+bool Component::IsActiveAndEnabled() const
+{
+    return !destroyed_ && enabled_ && object_ && object_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled)
+{
+    if (enabled_ == enabled || destroyed_)
+    {
+        return;
+    }
+    enabled_ = enabled;
+    if (registered_ && created_)
+    {
+        if (IsActiveAndEnabled())
+        {
+            object_->GetWorld().NotifyEnabled(*this);
+        }
+        else
+        {
+            object_->GetWorld().NotifyDisabled(*this);
+        }
+    }
+}
+
+void Component::StartRoutine(Task<void> routine)
+{
+    GetWorld().Routines().Start(std::move(routine), DestroyToken());
+}
+
+CancellationToken Component::DestroyToken()
+{
+    if (!destroySource_)
+    {
+        destroySource_ = std::make_unique<CancellationSource>();
+        if (destroyed_)
+        {
+            destroySource_->Cancel();
+        }
+    }
+    return destroySource_->Token();
+}
+
+} // namespace engine

@@ -1,0 +1,134 @@
+#pragma once
+// Base of every behaviour attached to a scene object. The World calls the
+// hooks below; a component type is only put on the per-frame lists for the
+// hooks it overrides (see HookMask), so idle components cost nothing per frame.
+//
+// Life of a component, in order:
+//   OnCreated   right after it is added; for loaded files, once every field of
+//               the whole file is set and every reference resolved
+//   OnEnabled   whenever it becomes active and enabled (first time right after OnCreated)
+//   OnStart     once, before its first frame update, only when active and enabled
+//   OnUpdate / OnLateUpdate / OnPhysicsStep / OnTrigger*   while active and enabled
+//   OnDisabled  whenever it stops being active and enabled (also before destruction)
+//   OnDestroyed once; it already reads as gone (every handle to it is empty)
+#include "engine/core/Cancellation.h"
+#include "engine/routine/Task.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Serializable.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine
+{
+
+class SceneObject;
+class Transform;
+class World;
+class Collider;
+class ComponentType;
+
+enum Hook : uint32_t
+{
+    HookUpdate = 1u << 0,
+    HookLateUpdate = 1u << 1,
+    HookPhysicsStep = 1u << 2,
+    HookTriggers = 1u << 3,
+};
+
+class Component : public Serializable
+{
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+
+    SceneObject& Object() const { return *object_; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+    bool HasStarted() const { return started_; }
+
+    const std::shared_ptr<LifeAnchor>& Anchor() const { return anchor_; }
+    // Fires when this component (or its object) is destroyed.
+    CancellationToken DestroyToken();
+
+    // Keeps an RAII resource (a subscription, a registration) until this component is destroyed.
+    template <class R> void Own(R&& resource)
+    {
+        owned_.push_back(std::make_shared<std::decay_t<R>>(std::forward<R>(resource)));
+    }
+
+    // Starts a detached routine that ends (its waits throw OperationCancelled) once this component is destroyed.
+    void StartRoutine(Task<void> routine);
+
+    uint32_t Hooks() const { return hooks_; }
+    const ComponentType* Type() const { return type_; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend class TypeRegistry;
+    friend class AssetStore;
+
+    SceneObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    std::shared_ptr<LifeAnchor> anchor_ = std::make_shared<LifeAnchor>();
+    std::unique_ptr<CancellationSource> destroySource_;
+    std::vector<std::shared_ptr<void>> owned_;
+    uint32_t hooks_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enabledNotified_ = false;
+    bool destroyed_ = false;
+    bool registered_ = false;
+};
+
+// Which frame hooks a component type overrides, found at compile time.
+template <class T> constexpr uint32_t HookMaskOf()
+{
+    static_assert(std::is_base_of_v<Component, T>);
+    uint32_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>)
+    {
+        mask |= HookUpdate;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>)
+    {
+        mask |= HookLateUpdate;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+    {
+        mask |= HookPhysicsStep;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
+    {
+        mask |= HookTriggers;
+    }
+    return mask;
+}
+
+} // namespace engine

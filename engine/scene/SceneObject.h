@@ -1,0 +1,176 @@
+#pragma once
+// A node of a scene: name, tag, layer, active flag, transform and components.
+// Objects are owned by the World (or by a template or a scene load in
+// progress); game code holds Ref<SceneObject> across frames, never pointers.
+#include "engine/core/Cancellation.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+class Scene;
+class World;
+
+class SceneObject
+{
+public:
+    SceneObject(World& world, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+    World& GetWorld() const { return world_; }
+    Scene* GetScene() const { return scene_; }
+    // Slash-separated names from the top of the tree, for messages and dumps.
+    std::string Path() const;
+
+    bool IsDestroyed() const { return destroyed_; }
+    const std::shared_ptr<LifeAnchor>& Anchor() const { return anchor_; }
+    Ref<SceneObject> Handle() { return Ref<SceneObject>(*this); }
+    CancellationToken DestroyToken();
+
+    template <class T, class... Args> T& AddComponent(Args&&... args)
+    {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->hooks_ = HookMaskOf<T>();
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    // For the loader and cloning: adds a component made elsewhere.
+    Component& AddComponent(std::unique_ptr<Component> component);
+
+    // First live component of type T (a class or an interface) on this object.
+    template <class T> T* GetComponent() const
+    {
+        for (const auto& c : components_)
+        {
+            if (!c->destroyed_)
+            {
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const
+    {
+        std::vector<T*> found;
+        for (const auto& c : components_)
+        {
+            if (!c->destroyed_)
+            {
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                {
+                    found.push_back(t);
+                }
+            }
+        }
+        return found;
+    }
+    // This object first, then its children depth-first in child order.
+    template <class T> T* GetComponentInChildren(bool includeInactive = true) const
+    {
+        if (includeInactive || activeInHierarchy_)
+        {
+            if (T* t = GetComponent<T>())
+            {
+                return t;
+            }
+        }
+        for (Transform* child : transform_.Children())
+        {
+            if (T* t = child->Object().template GetComponentInChildren<T>(includeInactive))
+            {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const
+    {
+        std::vector<T*> found;
+        CollectInChildren<T>(found, includeInactive);
+        return found;
+    }
+    // The first ancestor-or-self component of type T.
+    template <class T> T* GetComponentInParent() const
+    {
+        for (const SceneObject* o = this; o; o = o->transform_.Parent() ? &o->transform_.Parent()->Object() : nullptr)
+        {
+            if (T* t = o->GetComponent<T>())
+            {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Finds a descendant by a slash-separated path of child names ("Panel/Button").
+    SceneObject* FindChild(std::string_view path) const;
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class ObjectBuilder;
+    friend class AssetStore;
+
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActiveInHierarchy(bool parentActive);
+    void SetSceneRecursive(Scene* scene);
+    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
+    {
+        if (includeInactive || activeInHierarchy_)
+        {
+            auto mine = GetComponents<T>();
+            found.insert(found.end(), mine.begin(), mine.end());
+        }
+        for (Transform* child : transform_.Children())
+        {
+            child->Object().template CollectInChildren<T>(found, includeInactive);
+        }
+    }
+
+    World& world_;
+    Scene* scene_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    // False while the object is held by a template or a load in progress:
+    // such objects get no hooks and are invisible to scene-wide lookups.
+    bool live_ = false;
+    uint64_t serial_ = 0;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<LifeAnchor> anchor_ = std::make_shared<LifeAnchor>();
+    std::unique_ptr<CancellationSource> destroySource_;
+};
+
+} // namespace engine

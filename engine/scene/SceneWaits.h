@@ -1,0 +1,39 @@
+#pragma once
+// Routine waits on scene loads and on observable values.
+#include "engine/core/ObservableValue.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/World.h"
+
+#include <memory>
+
+namespace engine
+{
+
+// Resumes on the frame after the load has completed.
+inline Task<LoadResult> WaitForLoad(RoutineScheduler& scheduler, std::shared_ptr<SceneLoadOperation> load,
+                                    CancellationToken token = {})
+{
+    co_await WaitUntil(scheduler, [load] { return load->IsDone(); }, token);
+    co_return load->Result();
+}
+
+// Resumes once `value` has changed (notified) after the wait began; gives the new value.
+template <class T>
+Task<T> WaitForChange(RoutineScheduler& scheduler, const ReadOnlyValue<T>& value, CancellationToken token = {})
+{
+    auto changed = std::make_shared<bool>(false);
+    auto latest = std::make_shared<T>(value.Value());
+    bool initial = true;
+    Subscription subscription = value.Subscribe([&initial, changed, latest](const T& v) {
+        if (!initial)
+        {
+            *latest = v;
+            *changed = true;
+        }
+    });
+    initial = false;
+    co_await WaitUntil(scheduler, [changed] { return *changed; }, token);
+    co_return *latest;
+}
+
+} // namespace engine

@@ -1,0 +1,266 @@
+#pragma once
+// The World owns the loaded scenes and every live object, runs the frame loop
+// and game time, and hosts the engine's services (systems, routines, random
+// numbers, preferences, assets). One World is one running game; tests make
+// as many as they like.
+//
+// Order of one frame (Step):
+//   1. time advances by the frame duration (scaled)
+//   2. physics phase, once per fixed step the accumulated time asks for:
+//        components' OnPhysicsStep, then systems' FixedStep (physics moves,
+//        overlaps and trigger callbacks)
+//   3. pending starts (components added before this frame that are active)
+//   4. frame updates: components' OnUpdate, then routines due this frame,
+//      then systems' FrameUpdate (tweens, animators, effects)
+//   5. late updates: components' OnLateUpdate, then systems' LateUpdate
+//   6. end of frame: pending asynchronous scene loads, systems' EndFrame
+//      (preferences flush), then memory of destroyed objects is reclaimed
+// Lists are walked by index over the length they had when the phase began,
+// so anything added during a phase waits for the next one.
+#include "engine/scene/Component.h"
+#include "engine/scene/GameTime.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TemplateRef.h"
+#include "engine/scene/WorldSystem.h"
+
+#include <glm/glm.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine
+{
+
+class AssetStore;
+class Preferences;
+class Random;
+class RoutineScheduler;
+class TextResources;
+
+struct WorldSettings
+{
+    std::filesystem::path assetDir;   // empty: the default asset folder
+    double fixedStep = 0.02;          // seconds per physics step
+    double frameDuration = 1.0 / 60;  // deterministic mode's frame length
+    bool deterministic = true;        // false: frame length from the wall clock
+    double maxFrameDuration = 0.1;    // real-time frames longer than this are clamped
+    uint64_t seed = 1;
+    std::shared_ptr<Preferences> preferences; // shared so a test can reopen a "device"
+};
+
+// Outcome of loading a scene or a file; `error` names the file and the JSON path.
+struct LoadResult
+{
+    bool ok = false;
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+class SceneLoadOperation
+{
+public:
+    bool IsDone() const { return done_; }
+    const LoadResult& Result() const { return result_; }
+
+private:
+    friend class World;
+    std::string name_;
+    int buildIndex_ = -1;
+    bool done_ = false;
+    LoadResult result_;
+};
+
+class World
+{
+public:
+    explicit World(WorldSettings settings = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- objects -------------------------------------------------------
+    // A new empty object at the top level of the active scene, or under `parent`.
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    // Keeps an object (a top-level one) alive across single-mode scene loads.
+    void KeepAcrossSceneLoads(SceneObject& object);
+
+    // A copy of a template (or of any object) at the top level or under `parent`.
+    // `position` is a world position; without it the copy keeps the template's.
+    SceneObject& Instantiate(const SceneObject& original, std::optional<glm::vec3> position = std::nullopt,
+                             Transform* parent = nullptr);
+    template <class T>
+    Ref<T> Instantiate(const TemplateRef<T>& original, std::optional<glm::vec3> position = std::nullopt,
+                       Transform* parent = nullptr)
+    {
+        const SceneObject* root = original.Root();
+        if (!root)
+        {
+            return {};
+        }
+        SceneObject& copy = Instantiate(*root, position, parent);
+        if constexpr (std::is_same_v<T, SceneObject>)
+        {
+            return copy.Handle();
+        }
+        else
+        {
+            T* t = copy.GetComponent<T>();
+            return t ? Ref<T>(t, dynamic_cast<Component*>(t)->Anchor()) : Ref<T>();
+        }
+    }
+
+    // --- lookups -------------------------------------------------------
+    // First live component of type T in the loaded scenes (scene order, then depth-first).
+    template <class T> T* FindFirst(bool includeInactive = false) const
+    {
+        T* found = nullptr;
+        VisitLive([&](SceneObject& o) {
+            if (!found && (includeInactive || o.ActiveInHierarchy()))
+            {
+                found = o.GetComponent<T>();
+            }
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> FindAll(bool includeInactive = false) const
+    {
+        std::vector<T*> all;
+        VisitLive([&](SceneObject& o) {
+            if (includeInactive || o.ActiveInHierarchy())
+            {
+                auto mine = o.GetComponents<T>();
+                all.insert(all.end(), mine.begin(), mine.end());
+            }
+            return true;
+        });
+        return all;
+    }
+    // Active objects with `tag`, in the order they were created.
+    std::vector<SceneObject*> FindActiveWithTag(std::string_view tag) const;
+    // A live object by its path from the top of a loaded scene ("Canvas/Panel/Button").
+    SceneObject* FindByPath(std::string_view path) const;
+
+    // --- frame loop -----------------------------------------------------
+    void Step();                  // one frame, deterministic or wall clock
+    void StepWith(double seconds); // one frame of this (unscaled) length
+    void RunFrames(int frames);
+    void RunFor(double seconds);
+    const GameTime& Time() const { return time_; }
+    void SetTimeScale(double scale) { time_.timeScale_ = scale; }
+
+    template <class S, class... Args> S& AddSystem(Args&&... args)
+    {
+        auto system = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *system;
+        systemsByType_[typeid(S)] = system.get();
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class S> S* GetSystem() const
+    {
+        auto it = systemsByType_.find(typeid(S));
+        return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // --- services -------------------------------------------------------
+    RoutineScheduler& Routines() { return *routines_; }
+    Random& GetRandom() { return *random_; }
+    Preferences& Prefs() { return *preferences_; }
+    TextResources& Resources() { return *resources_; }
+    AssetStore& Assets() { return *assets_; }
+    const std::filesystem::path& AssetDir() const { return assetDir_; }
+
+    // --- scenes ---------------------------------------------------------
+    // Single mode: the loaded scenes are replaced, except objects kept across loads.
+    // A file that fails to load leaves the current scene running.
+    LoadResult LoadScene(std::string_view name);
+    LoadResult LoadScene(int buildIndex);
+    // Completes at the end of the current frame; routines see it done on the next.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
+    Scene* ActiveScene() const { return activeScene_; }
+    const std::vector<std::string>& BuildList();
+    int BuildIndexOf(std::string_view sceneName);
+    // The tree of the loaded scenes with every component's fields, for --dump-scene.
+    std::string DumpScenes() const;
+
+    size_t LiveObjectCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class AssetStore;
+
+    void VisitLive(const std::function<bool(SceneObject&)>& visit) const;
+    std::unique_ptr<SceneObject> NewObject(std::string name);
+    void RegisterComponent(Component& component);
+    void NotifyCreatedAndEnabled(const std::vector<SceneObject*>& objects);
+    void NotifyCreatedAndEnabledOne(Component& component);
+    void NotifyEnabled(Component& component);
+    void NotifyDisabled(Component& component);
+    void ActiveChanged(SceneObject& object);
+    void DestroySubtree(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void ReclaimDestroyed();
+    void RunPhysicsPhase();
+    void RunStarts();
+    void RunComponents(std::vector<Component*>& list, uint32_t hook);
+    void PerformSceneLoad(const std::string& name, int buildIndex, LoadResult& result);
+public:
+    // For the asset store: copies a tree into objects that are not live yet.
+    SceneObject& CopyTree(const SceneObject& original, CloneMap& map, std::vector<std::unique_ptr<SceneObject>>& made);
+    static void RemapCopies(const std::vector<std::unique_ptr<SceneObject>>& made, size_t from, const CloneMap& map);
+    std::unique_ptr<SceneObject> NewStagedObject(std::string name) { return NewObject(std::move(name)); }
+    // Puts staged objects (pre-order) into the world at `parent` or the top of `scene`, then runs their created/enabled hooks.
+    void AdoptStaged(std::vector<std::unique_ptr<SceneObject>>& staged, Transform* parent, Scene* scene);
+
+private:
+    void UnloadScenes();
+    std::string ResolveSceneName(int buildIndex, LoadResult& result);
+
+    WorldSettings settings_;
+    std::filesystem::path assetDir_;
+    GameTime time_;
+    std::chrono::steady_clock::time_point lastClock_{};
+    bool clockStarted_ = false;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* keptScene_ = nullptr;
+    uint64_t nextSerial_ = 1;
+    bool anyDestroyed_ = false;
+
+    std::vector<std::unique_ptr<Scene>> retiredScenes_;
+    std::vector<SceneObject*> objectsWithDeadComponents_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> physicsSteppers_;
+
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+    std::vector<std::shared_ptr<SceneLoadOperation>> pendingLoads_;
+    std::optional<std::vector<std::string>> buildList_;
+
+    std::unique_ptr<Random> random_;
+    std::shared_ptr<Preferences> preferences_;
+    std::unique_ptr<TextResources> resources_;
+    std::unique_ptr<AssetStore> assets_;
+    std::unique_ptr<RoutineScheduler> routines_;
+};
+
+} // namespace engine
