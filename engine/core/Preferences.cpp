@@ -1,0 +1,266 @@
+#include "engine/core/Preferences.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <limits>
+#include <vector>
+
+namespace engine
+{
+namespace
+{
+constexpr mode_t kFileMode = 0600;
+constexpr mode_t kDirectoryMode = 0700;
+
+const char* KindName(const nlohmann::json& value)
+{
+    if (value.is_number_float())
+    {
+        return "a number that is not an integer";
+    }
+    if (value.is_number_unsigned())
+    {
+        return "an integer too large for 64 bits";
+    }
+    return value.type_name();
+}
+} // namespace
+
+Preferences::Preferences(std::filesystem::path dataDir)
+    : dataDir_(std::move(dataDir)), path_(dataDir_ / std::string(kFileName))
+{
+    Load();
+}
+
+Preferences::~Preferences()
+{
+    try
+    {
+        Flush();
+    }
+    catch (const std::exception& e)
+    {
+        Log::Format("Preferences {}: could not save on exit: {}", path_.string(), e.what());
+    }
+}
+
+void Preferences::Load()
+{
+    FileReadResult read = ReadWholeFile(path_);
+    if (read.status == FileReadResult::Status::NotFound)
+    {
+        return;
+    }
+    if (read.status == FileReadResult::Status::Error)
+    {
+        writeBlocked_ = true;
+        Log::Format("Preferences {}: {}; starting empty and not saving this session so the file is kept",
+                    path_.string(), read.error);
+        return;
+    }
+
+    std::string fault;
+    std::vector<std::string> badKeys;
+    try
+    {
+        nlohmann::json document = nlohmann::json::parse(read.contents);
+        if (!document.is_object())
+        {
+            fault = fmt::format("expected a JSON object, found {}", document.type_name());
+        }
+        else
+        {
+            for (auto& [key, value] : document.items())
+            {
+                if (value.is_string())
+                {
+                    values_.emplace(key, value.get<std::string>());
+                }
+                else if (value.is_number_unsigned() &&
+                         value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                {
+                    values_.emplace(key, static_cast<int64_t>(value.get<uint64_t>()));
+                }
+                else if (value.is_number_integer() && !value.is_number_unsigned())
+                {
+                    values_.emplace(key, value.get<int64_t>());
+                }
+                else
+                {
+                    badKeys.push_back(fmt::format("\"{}\" is {}", key, KindName(value)));
+                }
+            }
+        }
+    }
+    catch (const nlohmann::json::exception& e)
+    {
+        fault = e.what();
+    }
+
+    if (fault.empty() && badKeys.empty())
+    {
+        return;
+    }
+
+    const bool keepGoodKeys = fault.empty();
+    if (keepGoodKeys)
+    {
+        fault = fmt::format("values must be strings or integers, but {}", fmt::join(badKeys, ", "));
+    }
+    else
+    {
+        values_.clear();
+    }
+
+    std::string moveError;
+    auto movedTo = MoveAsideWithoutReplacing(path_, ".corrupt-" + UtcTimestampForFileName(), &moveError);
+    if (!movedTo)
+    {
+        writeBlocked_ = true;
+        Log::Format("Preferences {}: {}; {}, so it is left in place and not saved over this session",
+                    path_.string(), fault, moveError);
+        return;
+    }
+    if (keepGoodKeys)
+    {
+        Log::Format("Preferences {}: {}; kept the other {} key(s), original moved to {}", path_.string(),
+                    fault, values_.size(), movedTo->string());
+        // Write the cleaned file now rather than at the end of the frame: until
+        // then the good keys would only exist in memory and in the moved file.
+        dirty_ = true;
+        Flush();
+    }
+    else
+    {
+        Log::Format("Preferences {}: {}; moved to {}, starting empty", path_.string(), fault,
+                    movedTo->string());
+    }
+}
+
+bool Preferences::HasKey(std::string_view key) const
+{
+    return values_.find(key) != values_.end();
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    auto it = values_.find(key);
+    if (it != values_.end())
+    {
+        if (const auto* text = std::get_if<std::string>(&it->second))
+        {
+            return *text;
+        }
+    }
+    return std::string(defaultValue);
+}
+
+int64_t Preferences::GetInt(std::string_view key, int64_t defaultValue) const
+{
+    auto it = values_.find(key);
+    if (it != values_.end())
+    {
+        if (const auto* number = std::get_if<int64_t>(&it->second))
+        {
+            return *number;
+        }
+    }
+    return defaultValue;
+}
+
+void Preferences::SetValue(std::string_view key, Value value)
+{
+    auto it = values_.find(key);
+    if (it == values_.end())
+    {
+        values_.emplace(std::string(key), std::move(value));
+        dirty_ = true;
+    }
+    else if (it->second != value)
+    {
+        it->second = std::move(value);
+        dirty_ = true;
+    }
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value)
+{
+    SetValue(key, Value(std::in_place_type<std::string>, value));
+}
+
+void Preferences::SetInt(std::string_view key, int64_t value)
+{
+    SetValue(key, Value(value));
+}
+
+void Preferences::DeleteKey(std::string_view key)
+{
+    auto it = values_.find(key);
+    if (it != values_.end())
+    {
+        values_.erase(it);
+        dirty_ = true;
+    }
+}
+
+void Preferences::DeleteAll()
+{
+    if (!values_.empty())
+    {
+        values_.clear();
+        dirty_ = true;
+    }
+}
+
+std::string Preferences::Serialize() const
+{
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : values_)
+    {
+        std::visit([&](const auto& v) { document[key] = v; }, value);
+    }
+    // Indented and sorted (std::map order) so a player can read and diff it.
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool Preferences::Flush()
+{
+    if (!dirty_)
+    {
+        return true;
+    }
+    if (writeBlocked_)
+    {
+        if (!writeBlockedLogged_)
+        {
+            writeBlockedLogged_ = true;
+            Log::Format("Preferences {}: not saved, the file on disk could not be read or moved aside",
+                        path_.string());
+        }
+        return false;
+    }
+    std::optional<std::string> error = CreateDirectories(dataDir_, kDirectoryMode);
+    if (!error)
+    {
+        error = WriteFileAtomically(path_, Serialize(), kFileMode);
+    }
+    if (error)
+    {
+        // The frame loop flushes every frame; say it once, not sixty times a second.
+        if (*error != lastWriteError_)
+        {
+            Log::Format("Preferences {}: could not save: {}", path_.string(), *error);
+            lastWriteError_ = *error;
+        }
+        return false;
+    }
+    lastWriteError_.clear();
+    dirty_ = false;
+    return true;
+}
+
+} // namespace engine
