@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/serial/FindKey.h"
+#include "engine/serial/JsonText.h"
 
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
@@ -81,13 +82,10 @@ bool AssetStore::ReadFileJson(const std::filesystem::path& file, nlohmann::json&
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try
+    ReadContext read(DisplayName(file), ReadMode::Strict);
+    if (!ParseJson(buffer.str(), out, read))
     {
-        out = nlohmann::json::parse(buffer.str());
-    }
-    catch (const nlohmann::json::parse_error& e)
-    {
-        error = DisplayName(file) + ": /: invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+        error = JoinErrors(read);
         return false;
     }
     return true;
