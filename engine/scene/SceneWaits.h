@@ -9,12 +9,12 @@
 namespace engine
 {
 
-// Resumes on the frame after the load has completed.
-inline Task<LoadResult> WaitForLoad(RoutineScheduler& scheduler, std::shared_ptr<SceneLoadOperation> load,
-                                    CancellationToken token = {})
+// Resumes on the frame after the load has completed; read the outcome from `load`.
+// A plain awaiter rather than a coroutine: the operation is held by the wait itself.
+inline RoutineScheduler::Wait WaitForLoad(RoutineScheduler& scheduler, std::shared_ptr<SceneLoadOperation> load,
+                                          CancellationToken token = {})
 {
-    co_await WaitUntil(scheduler, [load] { return load->IsDone(); }, token);
-    co_return load->Result();
+    return WaitUntil(scheduler, [load] { return load->IsDone(); }, std::move(token));
 }
 
 // Resumes once `value` has changed (notified) after the wait began; gives the new value.
@@ -32,8 +32,11 @@ Task<T> WaitForChange(RoutineScheduler& scheduler, const ReadOnlyValue<T>& value
         }
     });
     initial = false;
-    co_await WaitUntil(scheduler, [changed] { return *changed; }, token);
-    co_return *latest;
+    // A named wait: g++ 12 may end temporaries of a co_await expression too early.
+    auto wait = WaitUntil(scheduler, [changed] { return *changed; }, token);
+    co_await wait;
+    T result = *latest;
+    co_return result;
 }
 
 } // namespace engine

@@ -146,8 +146,9 @@ TEST_F(SceneLoadTest, AsyncLoadCompletesOnALaterFrame)
     bool resumed = false;
     std::string sceneAfter;
     world.Routines().Start([](World& w, bool& done, std::string& name) -> Task<void> {
-        LoadResult result = co_await WaitForLoad(w.Routines(), w.LoadSceneAsync("Arena"));
-        done = result.ok;
+        auto load = w.LoadSceneAsync("Arena");
+        co_await WaitForLoad(w.Routines(), load);
+        done = load->Result().ok;
         name = w.ActiveScene()->Name();
     }(world, resumed, sceneAfter));
     EXPECT_EQ(world.ActiveScene()->Name(), "Start") << "nothing changes before the frame ends";
@@ -157,6 +158,27 @@ TEST_F(SceneLoadTest, AsyncLoadCompletesOnALaterFrame)
     world.RunFrames(1);
     EXPECT_TRUE(resumed);
     EXPECT_EQ(sceneAfter, "Arena");
+}
+
+TEST(SceneWaits, WaitForChangeResumesWithTheNewValueOnly)
+{
+    World world;
+    ObservableValue<int> level(1);
+    std::vector<int> seen;
+    world.Routines().Start([](World& w, const ObservableValue<int>& value, std::vector<int>& out) -> Task<void> {
+        out.push_back(co_await WaitForChange<int>(w.Routines(), value));
+        out.push_back(co_await WaitForChange<int>(w.Routines(), value));
+    }(world, level, seen));
+    world.RunFrames(2);
+    EXPECT_TRUE(seen.empty()) << "the current value at subscription is not a change";
+    level.Set(1);
+    world.RunFrames(1);
+    EXPECT_TRUE(seen.empty()) << "setting an equal value is not a change";
+    level.Set(3);
+    world.RunFrames(1);
+    level.Set(4);
+    world.RunFrames(1);
+    EXPECT_EQ(seen, (std::vector<int>{3, 4}));
 }
 
 struct BadFile
