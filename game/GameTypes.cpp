@@ -1,0 +1,10 @@
+#include "game/GameTypes.h"
+
+namespace game
+{
+
+void RegisterGameTypes()
+{
+}
+
+} // namespace game
