@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <unistd.h>
 
 namespace engine
 {
@@ -28,8 +29,9 @@ World::World(WorldSettings settings) : settings_(std::move(settings))
 
 World::~World()
 {
-    // Routines first: their frames may hold handles and subscriptions into objects.
-    routines_.reset();
+    // Objects first, so their destroyed hooks still find every service; then the
+    // suspended routine frames, while the objects they point into still have memory;
+    // then that memory.
     for (auto& scene : scenes_)
     {
         auto roots = scene->roots_;
@@ -38,6 +40,7 @@ World::~World()
             DestroySubtree(*root);
         }
     }
+    routines_.reset();
     ReclaimDestroyed();
     systems_.clear();
     assets_.reset();
@@ -45,6 +48,26 @@ World::~World()
     {
         preferences_->Flush();
     }
+    if (!throwawayPrefsDir_.empty())
+    {
+        preferences_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(throwawayPrefsDir_, ec);
+    }
+}
+
+Preferences& World::Prefs()
+{
+    if (!preferences_)
+    {
+        std::error_code ec;
+        auto dir = std::filesystem::temp_directory_path(ec) /
+                   fmt::format("starbadge-prefs-{}-{}", static_cast<long>(::getpid()), static_cast<const void*>(this));
+        Log::Write("No preferences store was given; using a temporary one in " + dir.string());
+        preferences_ = std::make_shared<Preferences>(dir);
+        throwawayPrefsDir_ = dir;
+    }
+    return *preferences_;
 }
 
 // ---------------------------------------------------------------- objects

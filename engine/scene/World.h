@@ -178,7 +178,9 @@ public:
     // --- services -------------------------------------------------------
     RoutineScheduler& Routines() { return *routines_; }
     Random& GetRandom() { return *random_; }
-    Preferences& Prefs() { return *preferences_; }
+    // The stored preferences given in the settings; without any, a throwaway store
+    // in a fresh temporary folder, so a test never touches a player's save.
+    Preferences& Prefs();
     TextResources& Resources() { return *resources_; }
     AssetStore& Assets() { return *assets_; }
     const std::filesystem::path& AssetDir() const { return assetDir_; }
@@ -258,6 +260,7 @@ private:
 
     std::unique_ptr<Random> random_;
     std::shared_ptr<Preferences> preferences_;
+    std::filesystem::path throwawayPrefsDir_;
     std::unique_ptr<TextResources> resources_;
     std::unique_ptr<AssetStore> assets_;
     std::unique_ptr<RoutineScheduler> routines_;
