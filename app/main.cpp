@@ -1,7 +1,101 @@
+// starbadge: the game's executable. In a window when a display is present,
+// or headless (--headless) for bots, smoke runs and scene dumps.
+#include "app/AppOptions.h"
+#include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/scene/World.h"
+#include "game/GameSetup.h"
 
-int main()
+#if STARBADGE_HAVE_RENDER
+#include "engine/render/FrontEnd.h"
+#endif
+
+#include <cstdio>
+#include <exception>
+
+namespace
 {
-    engine::Log::Write("starbadge: start-up");
-    return 0;
+
+int Run(const app::AppOptions& options)
+{
+    engine::WorldSettings settings;
+    if (!options.assetDir.empty())
+    {
+        settings.assetDir = options.assetDir;
+    }
+    settings.seed = options.seed;
+    settings.deterministic = options.headless || options.screenshot.has_value();
+    settings.preferences = std::make_shared<engine::Preferences>(engine::ResolveDataDir(options.dataDir));
+    engine::World world(settings);
+    game::InstallGame(world);
+
+    if (options.dumpScene)
+    {
+        engine::LoadResult result = world.LoadScene(*options.dumpScene);
+        if (!result)
+        {
+            std::fprintf(stderr, "%s\n", result.error.c_str());
+            return 1;
+        }
+        std::fputs(world.DumpScenes().c_str(), stdout);
+        return 0;
+    }
+
+    const int started = game::StartGame(world, options.scene);
+    if (started != 0)
+    {
+        return started;
+    }
+
+    if (options.screenshot)
+    {
+#if STARBADGE_HAVE_RENDER
+        return engine::RunScreenshot(world, *options.screenshot, options.frames.value_or(60));
+#else
+        std::fprintf(stderr, "starbadge: this build has no renderer; --screenshot is unavailable\n");
+        return 2;
+#endif
+    }
+    if (options.headless)
+    {
+        // Headless play: the frames asked for (ten seconds of game time by default).
+        world.RunFrames(options.frames.value_or(600));
+        engine::Log::Format("Headless run finished after {0} frames in scene {1}", world.Time().FrameCount(),
+                            world.ActiveScene() ? world.ActiveScene()->Name() : std::string("(none)"));
+        return 0;
+    }
+#if STARBADGE_HAVE_RENDER
+    return engine::RunWindow(world);
+#else
+    std::fprintf(stderr, "starbadge: this build has no renderer; run with --headless\n");
+    return 2;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    std::optional<app::AppOptions> options = app::ParseOptions(argc, argv, error);
+    if (!options)
+    {
+        std::fprintf(stderr, "starbadge: %s\n%s", error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    if (options->help)
+    {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    try
+    {
+        return Run(*options);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "starbadge: fatal error: %s\n", e.what());
+        return 1;
+    }
 }

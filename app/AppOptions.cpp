@@ -1,0 +1,102 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app
+{
+
+std::string Usage()
+{
+    return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
+           "                 [--seed N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n";
+}
+
+namespace
+{
+template <class T> bool ParseNumber(std::string_view text, T& out)
+{
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+} // namespace
+
+std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error)
+{
+    AppOptions options;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc)
+            {
+                error = std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        if (arg == "--headless")
+        {
+            options.headless = true;
+        }
+        else if (arg == "--help" || arg == "-h")
+        {
+            options.help = true;
+        }
+        else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
+                 arg == "--screenshot" || arg == "--frames" || arg == "--seed")
+        {
+            auto v = value();
+            if (!v)
+            {
+                return std::nullopt;
+            }
+            if (arg == "--data-dir")
+            {
+                options.dataDir = *v;
+            }
+            else if (arg == "--assets")
+            {
+                options.assetDir = *v;
+            }
+            else if (arg == "--dump-scene")
+            {
+                options.dumpScene = *v;
+            }
+            else if (arg == "--scene")
+            {
+                options.scene = *v;
+            }
+            else if (arg == "--screenshot")
+            {
+                options.screenshot = *v;
+            }
+            else if (arg == "--frames")
+            {
+                int frames = 0;
+                if (!ParseNumber(*v, frames) || frames < 1)
+                {
+                    error = "--frames needs a positive whole number, not \"" + *v + "\"";
+                    return std::nullopt;
+                }
+                options.frames = frames;
+            }
+            else
+            {
+                if (!ParseNumber(*v, options.seed))
+                {
+                    error = "--seed needs a whole number, not \"" + *v + "\"";
+                    return std::nullopt;
+                }
+            }
+        }
+        else
+        {
+            error = "unknown argument \"" + std::string(arg) + "\"";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+} // namespace app

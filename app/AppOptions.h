@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace app
+{
+
+struct AppOptions
+{
+    bool headless = false;
+    bool help = false;
+    std::optional<std::string> dataDir;
+    std::string assetDir;
+    std::optional<std::string> dumpScene;
+    std::optional<std::string> scene;
+    std::optional<std::string> screenshot;
+    std::optional<int> frames;
+    unsigned long long seed = 1;
+};
+
+// Reads the command line; on a bad argument returns nothing and sets `error`.
+std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error);
+std::string Usage();
+
+} // namespace app
