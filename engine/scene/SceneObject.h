@@ -49,6 +49,11 @@ public:
     const std::shared_ptr<LifeAnchor>& Anchor() const { return anchor_; }
     Ref<SceneObject> Handle() { return Ref<SceneObject>(*this); }
     CancellationToken DestroyToken();
+    // Keeps an RAII resource (a subscription, a registration) until this object is destroyed.
+    template <class R> void Own(R&& resource)
+    {
+        owned_.push_back(std::make_shared<std::decay_t<R>>(std::forward<R>(resource)));
+    }
 
     template <class T, class... Args> T& AddComponent(Args&&... args)
     {
@@ -171,6 +176,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<LifeAnchor> anchor_ = std::make_shared<LifeAnchor>();
     std::unique_ptr<CancellationSource> destroySource_;
+    std::vector<std::shared_ptr<void>> owned_;
 };
 
 } // namespace engine

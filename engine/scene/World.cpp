@@ -325,6 +325,7 @@ void World::DestroySubtree(SceneObject& root)
             }
             c.owned_.clear();
         }
+        o->owned_.clear();
     }
 }
 
