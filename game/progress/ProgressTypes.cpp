@@ -1,0 +1,25 @@
+#include "game/progress/ProgressTypes.h"
+
+#include "game/progress/CharacterData.h"
+#include "game/progress/CharacterListData.h"
+#include "game/progress/GameStateService.h"
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace game
+{
+
+void RegisterProgressTypes()
+{
+    auto& registry = engine::TypeRegistry::Global();
+    registry.Component<GameStateService>("GameStateService");
+    registry.Data<CharacterData>("CharacterData")
+        .Field("Id", &CharacterData::Id)
+        .Field("Icon", &CharacterData::Icon)
+        .Field("Name", &CharacterData::Name)
+        .Field("Template", &CharacterData::Template)
+        .Field("Levels", &CharacterData::Levels);
+    registry.Data<CharacterListData>("CharacterListData").Field("Characters", &CharacterListData::Characters);
+}
+
+} // namespace game

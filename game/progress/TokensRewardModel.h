@@ -1,0 +1,13 @@
+#pragma once
+#include "game/progress/AmountRewardModel.h"
+
+namespace game
+{
+
+class TokensRewardModel final : public AmountRewardModel
+{
+  public:
+    using AmountRewardModel::AmountRewardModel;
+};
+
+} // namespace game
