@@ -1,0 +1,158 @@
+#include "engine/input/UiInput.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+
+#include <glm/geometric.hpp>
+
+#include <vector>
+
+namespace engine
+{
+
+template <class H> H* UiInput::Target<H>::Live() const
+{
+    const Component* c = component.Get();
+    return c && c->IsActiveAndEnabled() ? handler.Get() : nullptr;
+}
+
+template <class H> UiInput::Target<H> UiInput::FindHandler(SceneObject* hit)
+{
+    for (SceneObject* o = hit; o;
+         o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->Object() : nullptr)
+    {
+        for (const auto& c : o->Components())
+        {
+            if (c->IsDestroyed() || !c->IsActiveAndEnabled())
+            {
+                continue;
+            }
+            if (H* h = dynamic_cast<H*>(c.get()))
+            {
+                return {Ref<H>(h, c->Anchor()), Ref<Component>(*c)};
+            }
+        }
+    }
+    return {};
+}
+
+void UiInput::PointerDown(glm::vec2 screen, int pointerId)
+{
+    if (pointers_.contains(pointerId))
+    {
+        // A down without its up (a lost SDL event): end the old press quietly first.
+        Release(pointerId, pointers_[pointerId].last, false);
+    }
+    SceneObject* hit = UiSystem::HitTest(world_, screen);
+    Pointer pointer;
+    pointer.press = pointer.last = screen;
+    if (hit)
+    {
+        pointer.down = FindHandler<IPointerDownHandler>(hit);
+        pointer.up = FindHandler<IPointerUpHandler>(hit);
+        pointer.drag = FindHandler<IDragHandler>(hit);
+        pointer.click = FindHandler<IPointerClickHandler>(hit);
+    }
+    pointers_[pointerId] = pointer;
+    if (IPointerDownHandler* down = pointer.down.Live())
+    {
+        down->OnPointerDown({pointerId, screen, glm::vec2(0.0f), screen});
+    }
+}
+
+void UiInput::PointerMove(glm::vec2 screen, int pointerId)
+{
+    auto it = pointers_.find(pointerId);
+    if (it == pointers_.end())
+    {
+        return;
+    }
+    Pointer& pointer = it->second;
+    const PointerEvent event{pointerId, screen, screen - pointer.last, pointer.press};
+    pointer.last = screen;
+    IDragHandler* drag = pointer.drag.Live();
+    if (drag && glm::length(screen - pointer.press) > dragThreshold)
+    {
+        pointer.clickCancelled = true;
+    }
+    if (!drag)
+    {
+        return;
+    }
+    if (!pointer.dragging)
+    {
+        pointer.dragging = true;
+        drag->OnBeginDrag(event);
+        // The handler may have been switched off by its own begin.
+        drag = pointers_.contains(pointerId) ? pointers_[pointerId].drag.Live() : nullptr;
+        if (!drag)
+        {
+            return;
+        }
+    }
+    drag->OnDrag(event);
+}
+
+void UiInput::PointerUp(glm::vec2 screen, int pointerId)
+{
+    if (!pointers_.contains(pointerId))
+    {
+        return;
+    }
+    Release(pointerId, screen, true);
+}
+
+void UiInput::CancelAllPointers()
+{
+    std::vector<std::pair<int, glm::vec2>> held;
+    for (const auto& [id, pointer] : pointers_)
+    {
+        held.emplace_back(id, pointer.last);
+    }
+    for (const auto& [id, last] : held)
+    {
+        Release(id, last, false);
+    }
+}
+
+void UiInput::Release(int pointerId, glm::vec2 screen, bool allowClick)
+{
+    // Taken out first: a handler below may press again (a bot, a nested driver call).
+    Pointer pointer = pointers_[pointerId];
+    pointers_.erase(pointerId);
+    const PointerEvent event{pointerId, screen, screen - pointer.last, pointer.press};
+
+    if (IPointerUpHandler* up = pointer.up.Live())
+    {
+        up->OnPointerUp(event);
+    }
+    if (pointer.dragging)
+    {
+        if (IDragHandler* drag = pointer.drag.Live())
+        {
+            drag->OnEndDrag(event);
+        }
+    }
+    if (!allowClick || pointer.clickCancelled)
+    {
+        return;
+    }
+    IPointerClickHandler* click = pointer.click.Live();
+    if (!click)
+    {
+        return;
+    }
+    SceneObject* hit = UiSystem::HitTest(world_, screen);
+    Target<IPointerClickHandler> atRelease =
+        hit ? FindHandler<IPointerClickHandler>(hit) : Target<IPointerClickHandler>{};
+    if (atRelease.handler.Get() != click)
+    {
+        return;
+    }
+    lastClicked_ = pointer.click.component.Get()->Object().Handle();
+    ++clickCount_;
+    click->OnPointerClick(event);
+}
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Pointer, keyboard and controller input for the UI. The front end turns SDL2
+// events into these calls (mouse: pointer 0; touches: their finger ids); tests
+// and bots call them too, through UiDriver or directly.
+//
+// Routing, per pointer (see PointerHandlers.h): a press hit-tests the UI
+// (UiSystem::HitTest: the top-most active object that catches the pointer) and
+// picks, for each event kind, the first active enabled handler on the hit object
+// or its nearest ancestor. Those handlers are kept (as weak handles) until the
+// release; a handler that is destroyed, disabled or deactivated meanwhile simply
+// gets nothing more. A press that hits nothing, or hits something with no handler
+// for an event kind, delivers none of that kind: what covers a widget blocks it.
+//
+// A click needs the release to hit the same click handler as the press, and is
+// cancelled once the pointer has moved more than dragThreshold pixels from where
+// it went down while a drag handler is taking the drag (so swiping a page view
+// never presses the button under the finger).
+#include "engine/input/Keyboard.h"
+#include "engine/input/PointerHandlers.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/WorldSystem.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <map>
+
+namespace engine
+{
+
+class World;
+class SceneObject;
+class Component;
+
+class UiInput : public WorldSystem
+{
+  public:
+    explicit UiInput(World& world) : world_(world) {}
+
+    void PointerDown(glm::vec2 screen, int pointerId = 0);
+    // A move of a pointer that is not down is ignored (no hover in this game).
+    void PointerMove(glm::vec2 screen, int pointerId = 0);
+    void PointerUp(glm::vec2 screen, int pointerId = 0);
+    // Ends every held pointer where it is, as releases that click nothing (focus lost).
+    void CancelAllPointers();
+    bool IsPointerDown(int pointerId = 0) const { return pointers_.contains(pointerId); }
+
+    Keyboard& Keys() { return keyboard_; }
+    const Keyboard& Keys() const { return keyboard_; }
+    void SetKeyDown(Key key, bool down) { keyboard_.SetKeyDown(key, down); }
+
+    // The game controller's left stick, -1..1 per axis, +y up; the front end fills it from SDL2.
+    void SetControllerStick(glm::vec2 axes) { controllerStick_ = axes; }
+    glm::vec2 ControllerStick() const { return controllerStick_; }
+
+    // The object whose click handler took the most recent click (empty if none yet).
+    const Ref<SceneObject>& LastClicked() const { return lastClicked_; }
+    // Clicks delivered so far, to tell a new click from an old one on the same object.
+    uint64_t ClickCount() const { return clickCount_; }
+
+    // Screen pixels a pointer may move before a drag cancels its click.
+    float dragThreshold = 12.0f;
+
+  private:
+    template <class H> struct Target
+    {
+        Ref<H> handler;
+        Ref<Component> component;
+        H* Live() const;
+    };
+    struct Pointer
+    {
+        glm::vec2 press{0.0f};
+        glm::vec2 last{0.0f};
+        Target<IPointerDownHandler> down;
+        Target<IPointerUpHandler> up;
+        Target<IDragHandler> drag;
+        Target<IPointerClickHandler> click;
+        bool dragging = false;
+        bool clickCancelled = false;
+    };
+    template <class H> static Target<H> FindHandler(SceneObject* hit);
+    void Release(int pointerId, glm::vec2 screen, bool allowClick);
+
+    World& world_;
+    std::map<int, Pointer> pointers_;
+    Keyboard keyboard_;
+    glm::vec2 controllerStick_{0.0f};
+    Ref<SceneObject> lastClicked_;
+    uint64_t clickCount_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,169 @@
+#include "engine/ui/PictureCatalog.h"
+
+#include "engine/core/Log.h"
+#include "engine/serial/JsonText.h"
+#include "engine/serial/RecordCodec.h"
+
+#include <fstream>
+#include <sstream>
+
+template <> struct engine::RecordFields<engine::PictureInfo>
+{
+    static const RecordCodec<PictureInfo>& Get()
+    {
+        static const auto codec = RecordCodec<PictureInfo>()
+                                      .Field("id", &PictureInfo::id)
+                                      .Field("shape", &PictureInfo::shape)
+                                      .Field("color", &PictureInfo::color)
+                                      .Field("cornerRadius", &PictureInfo::cornerRadius);
+        return codec;
+    }
+};
+
+namespace engine
+{
+
+namespace
+{
+std::string JoinErrors(const ReadContext& read)
+{
+    std::string joined;
+    for (const ReadError& e : read.Errors())
+    {
+        if (!joined.empty())
+        {
+            joined += "\n";
+        }
+        joined += e.ToString();
+    }
+    return joined;
+}
+} // namespace
+
+bool PictureCatalog::LoadFile(const std::filesystem::path& file, const std::string& displayName,
+                              std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+    {
+        pictures_.clear();
+        byId_.clear();
+        source_ = displayName;
+        error = displayName + ": /: file not found";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return LoadText(buffer.str(), displayName, error);
+}
+
+bool PictureCatalog::LoadText(std::string_view text, const std::string& displayName, std::string& error)
+{
+    pictures_.clear();
+    byId_.clear();
+    reported_.clear();
+    source_ = displayName;
+
+    ReadContext read(displayName, ReadMode::Strict);
+    nlohmann::json json;
+    std::vector<PictureInfo> pictures;
+    std::unordered_map<std::string, size_t> byId;
+    if (ParseJson(text, json, read))
+    {
+        if (!json.is_object() || !json.contains("pictures"))
+        {
+            read.Fail("expected {\"pictures\": [...]}");
+        }
+        else
+        {
+            for (const auto& [key, value] : json.items())
+            {
+                if (key != "pictures")
+                {
+                    auto scope = read.Enter(key);
+                    read.Fail("unknown field \"" + key + "\"");
+                }
+            }
+            auto scope = read.Enter("pictures");
+            const nlohmann::json& list = json["pictures"];
+            if (!list.is_array())
+            {
+                read.Fail("expected an array");
+            }
+            else
+            {
+                for (size_t i = 0; i < list.size(); ++i)
+                {
+                    auto item = read.Enter(i);
+                    PictureInfo info;
+                    if (!ReadJson(list[i], info, read))
+                    {
+                        continue;
+                    }
+                    bool complete = true;
+                    for (const char* required : {"id", "shape"})
+                    {
+                        if (!list[i].contains(required))
+                        {
+                            read.Fail(std::string("missing \"") + required + "\"");
+                            complete = false;
+                        }
+                    }
+                    if (!complete)
+                    {
+                        continue;
+                    }
+                    if (info.id.empty())
+                    {
+                        auto idScope = read.Enter("id");
+                        read.Fail("an id cannot be empty");
+                        continue;
+                    }
+                    if (auto [it, added] = byId.emplace(info.id, pictures.size()); !added)
+                    {
+                        auto idScope = read.Enter("id");
+                        read.Fail("picture \"" + info.id + "\" is already listed at /pictures/" +
+                                  std::to_string(it->second));
+                        continue;
+                    }
+                    pictures.push_back(std::move(info));
+                }
+            }
+        }
+    }
+    if (!read.Ok())
+    {
+        error = JoinErrors(read);
+        return false;
+    }
+    pictures_ = std::move(pictures);
+    byId_ = std::move(byId);
+    return true;
+}
+
+const PictureInfo* PictureCatalog::Find(std::string_view id) const
+{
+    auto it = byId_.find(std::string(id));
+    return it == byId_.end() ? nullptr : &pictures_[it->second];
+}
+
+const PictureInfo& PictureCatalog::Resolve(std::string_view id)
+{
+    static const PictureInfo plain{};
+    if (id.empty())
+    {
+        return plain;
+    }
+    if (const PictureInfo* info = Find(id))
+    {
+        return *info;
+    }
+    if (!reported_.contains(id))
+    {
+        reported_.emplace(id);
+        Log::Format("Unknown picture \"{}\" (not listed in {}); drawing a plain rectangle", id, source_);
+    }
+    return plain;
+}
+
+} // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// The pictures UI images can show. Every picture is one of our own flat shapes
+// in one colour, listed in assets/ui/pictures.json:
+//   {"pictures": [
+//     {"id": "button_green", "shape": "roundedRect", "color": [0.2, 0.75, 0.3, 1], "cornerRadius": 0.25},
+//     {"id": "coin", "shape": "coin", "color": [1, 0.8, 0.1, 1]}
+//   ]}
+// "id" and "shape" are required; "color" defaults to white; "cornerRadius" (a
+// fraction of the shorter side, for rounded rectangles) to 0.2. Ids are unique.
+// The renderer draws the shape filling the image's rectangle, in the picture's
+// colour multiplied by the image's tint.
+//
+// A picture id nobody listed is reported once per catalog (one log line) and
+// shows as a plain white rectangle, so a typo is visible without breaking a screen.
+#include "engine/serial/EnumNames.h"
+
+#include <glm/vec4.hpp>
+
+#include <array>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine
+{
+
+enum class PictureShape
+{
+    Rect,
+    RoundedRect,
+    Circle,
+    Ring,
+    Star,
+    Coin,
+    Crystal,
+    Heart,
+    Diamond,
+    Triangle,
+};
+
+struct PictureInfo
+{
+    std::string id;
+    PictureShape shape = PictureShape::Rect;
+    glm::vec4 color{1.0f};
+    float cornerRadius = 0.2f;
+};
+
+class PictureCatalog
+{
+  public:
+    // Reads a catalog file; `displayName` is how errors name it ("ui/pictures.json").
+    // On failure the catalog is left empty and `error` lists every problem, one per line,
+    // each naming the file and the JSON path.
+    bool LoadFile(const std::filesystem::path& file, const std::string& displayName, std::string& error);
+    bool LoadText(std::string_view text, const std::string& displayName, std::string& error);
+
+    const PictureInfo* Find(std::string_view id) const;
+    // The picture for `id`: a plain rectangle for an empty id, and for an unknown one
+    // (logged the first time it is asked for).
+    const PictureInfo& Resolve(std::string_view id);
+
+    const std::vector<PictureInfo>& Pictures() const { return pictures_; }
+
+  private:
+    std::vector<PictureInfo> pictures_;
+    std::unordered_map<std::string, size_t> byId_;
+    std::set<std::string, std::less<>> reported_;
+    std::string source_ = "(no picture file)";
+};
+
+} // namespace engine
+
+template <> struct engine::EnumNames<engine::PictureShape>
+{
+    static constexpr std::array<std::pair<engine::PictureShape, std::string_view>, 10> values{{
+        {engine::PictureShape::Rect, "rect"},
+        {engine::PictureShape::RoundedRect, "roundedRect"},
+        {engine::PictureShape::Circle, "circle"},
+        {engine::PictureShape::Ring, "ring"},
+        {engine::PictureShape::Star, "star"},
+        {engine::PictureShape::Coin, "coin"},
+        {engine::PictureShape::Crystal, "crystal"},
+        {engine::PictureShape::Heart, "heart"},
+        {engine::PictureShape::Diamond, "diamond"},
+        {engine::PictureShape::Triangle, "triangle"},
+    }};
+};

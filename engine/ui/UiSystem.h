@@ -1,0 +1,82 @@
+#pragma once
+// The UI's per-world service: the screen size the front end reports, the layout
+// pass, the draw order and hit testing, and the picture catalog.
+//
+// Draw order (DrawList): top-level canvases by sortOrder (ties in scene order),
+// world-space canvases included; inside a canvas, depth-first in hierarchy order,
+// a parent before its children and later siblings after earlier ones, so later
+// means on top. Only active objects with a RectTransform appear. The front end
+// walks this list and draws each item's Image / TextLabel / Slider / Joystick from
+// the item's rectangle, clip, and alpha.
+//
+// Hit testing walks the same list backwards over screen-space canvases and stops
+// at the first item whose object has an active, enabled IRaycastTarget that says
+// yes, whose CanvasGroups block raycasts, and whose rectangle and clip hold the
+// point. Alpha plays no part.
+//
+// The layout pass (UpdateLayouts, also run every LateUpdate) visits the active,
+// enabled ILayoutControllers of each canvas: FitToContent children-first, then
+// ApplyLayout parents-first.
+#include "engine/scene/Ref.h"
+#include "engine/scene/WorldSystem.h"
+#include "engine/ui/PictureCatalog.h"
+#include "engine/ui/UiRect.h"
+
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace engine
+{
+
+class Canvas;
+class SceneObject;
+class World;
+
+struct UiDrawItem
+{
+    Ref<SceneObject> object;
+    Ref<Canvas> canvas; // the top-level canvas it is drawn on
+    UiRect rect;        // screen pixels; canvas units on a world-space canvas
+    UiRect clip;        // same space; only meaningful when `clipped`
+    bool clipped = false;
+    float alpha = 1.0f; // product of the CanvasGroups above and on it
+    bool blocksRaycasts = true;
+    bool worldSpace = false;
+    int depth = 0; // levels below its canvas
+};
+
+class UiSystem : public WorldSystem
+{
+  public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    // The size of the screen (window) in pixels; portrait 1080x1920 until the front end says.
+    void SetScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+    glm::vec2 ScreenSize() const { return screenSize_; }
+
+    void UpdateLayouts() { UpdateLayouts(world_); }
+    static void UpdateLayouts(World& world);
+
+    static std::vector<Canvas*> TopLevelCanvases(World& world);
+    std::vector<UiDrawItem> DrawList() const { return DrawList(world_); }
+    static std::vector<UiDrawItem> DrawList(World& world);
+
+    // The top-most object that catches the pointer at `screen`, or null.
+    SceneObject* HitTest(glm::vec2 screen) const { return HitTest(world_, screen); }
+    static SceneObject* HitTest(World& world, glm::vec2 screen);
+
+    // Loaded from <assets>/ui/pictures.json the first time it is asked for.
+    PictureCatalog& Pictures();
+
+    void LateUpdate() override { UpdateLayouts(); }
+
+  private:
+    World& world_;
+    glm::vec2 screenSize_{1080.0f, 1920.0f};
+    std::unique_ptr<PictureCatalog> pictures_;
+};
+
+} // namespace engine

@@ -1,0 +1,237 @@
+#include "engine/ui/UiTestWorld.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextLabel.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace
+{
+
+// A button that counts its clicks.
+struct CountedButton
+{
+    SceneObject* object = nullptr;
+    Button* button = nullptr;
+    std::shared_ptr<int> clicks = std::make_shared<int>(0);
+};
+
+class UiInputTest : public ::testing::Test
+{
+  protected:
+    CountedButton MakeButton(const std::string& name, float x, float y, float w, float h,
+                             SceneObject* parent = nullptr)
+    {
+        CountedButton b;
+        b.object = &t.Box(name, x, y, w, h, parent);
+        b.object->AddComponent<Image>().picture = "button_green";
+        b.button = &b.object->AddComponent<Button>();
+        auto clicks = b.clicks;
+        b.button->Own(b.button->OnClick().Subscribe([clicks] { ++*clicks; }));
+        return b;
+    }
+    void Tap(glm::vec2 at, int pointer = 0)
+    {
+        t.input->PointerDown(at, pointer);
+        t.input->PointerUp(at, pointer);
+    }
+
+    uitest::UiTestWorld t;
+};
+
+TEST_F(UiInputTest, ClickNeedsDownAndUpOnTheSameButton)
+{
+    CountedButton a = MakeButton("A", 100, 100, 200, 100);
+    CountedButton b = MakeButton("B", 400, 100, 200, 100);
+
+    Tap({150, 150});
+    EXPECT_EQ(*a.clicks, 1);
+
+    t.input->PointerDown({150, 150});
+    EXPECT_TRUE(a.button->IsPressed());
+    t.input->PointerUp({450, 150});
+    EXPECT_FALSE(a.button->IsPressed());
+    EXPECT_EQ(*a.clicks, 1) << "released over another button";
+    EXPECT_EQ(*b.clicks, 0) << "the button released over never saw the press";
+
+    t.input->PointerDown({150, 150});
+    t.input->PointerMove({160, 155}); // a little wobble is still a click
+    t.input->PointerUp({160, 155});
+    EXPECT_EQ(*a.clicks, 2);
+
+    Tap({350, 150});
+    EXPECT_EQ(*a.clicks + *b.clicks, 2) << "the gap between them is no button";
+}
+
+TEST_F(UiInputTest, LaterSiblingsAreOnTopAndCoverWhatIsBelow)
+{
+    CountedButton under = MakeButton("Under", 100, 100, 400, 400);
+    SceneObject& cover = t.Box("Cover", 200, 200, 100, 100);
+    auto& coverImage = cover.AddComponent<Image>();
+
+    Tap({250, 250});
+    EXPECT_EQ(*under.clicks, 0) << "the image drawn over the button takes the press";
+    EXPECT_EQ(t.ui->HitTest({250, 250}), &cover);
+    Tap({150, 150});
+    EXPECT_EQ(*under.clicks, 1) << "outside the cover the button is reachable";
+
+    coverImage.raycastTarget = false;
+    Tap({250, 250});
+    EXPECT_EQ(*under.clicks, 2) << "a decoration that is no raycast target lets the press through";
+
+    coverImage.raycastTarget = true;
+    cover.GetTransform().SetSiblingIndex(0);
+    Tap({250, 250});
+    EXPECT_EQ(*under.clicks, 3) << "moved first, the cover is drawn underneath";
+}
+
+TEST_F(UiInputTest, ChildrenAreOnTopOfParentsAndPressesBubbleToTheButton)
+{
+    CountedButton button = MakeButton("Play", 100, 100, 400, 200);
+    SceneObject& label = t.Box("Label", 0, 0, 400, 200, button.object);
+    label.AddComponent<TextLabel>().text = "Play";
+
+    EXPECT_EQ(t.ui->HitTest({200, 200}), &label);
+    Tap({200, 200});
+    EXPECT_EQ(*button.clicks, 1) << "the label has no handler, so its button gets the click";
+}
+
+TEST_F(UiInputTest, CanvasSortOrderDecidesWhichCanvasIsOnTop)
+{
+    CountedButton low = MakeButton("Low", 0, 0, 500, 500);
+    SceneObject& popup = t.world.CreateObject("Popup");
+    popup.AddComponent<Canvas>().sortOrder = 5;
+    popup.AddComponent<RectTransform>();
+    CountedButton high = MakeButton("High", 0, 0, 500, 500, &popup);
+
+    Tap({100, 100});
+    EXPECT_EQ(*high.clicks, 1);
+    popup.GetComponent<Canvas>()->sortOrder = -1;
+    Tap({100, 100});
+    EXPECT_EQ(*low.clicks, 1) << "a lower sort order puts the later canvas underneath";
+}
+
+TEST_F(UiInputTest, InactiveObjectsAndDisabledComponentsGetNothing)
+{
+    CountedButton under = MakeButton("Under", 0, 0, 500, 500);
+    CountedButton over = MakeButton("Over", 0, 0, 500, 500);
+
+    over.object->SetActive(false);
+    Tap({100, 100});
+    EXPECT_EQ(*over.clicks, 0);
+    EXPECT_EQ(*under.clicks, 1) << "an inactive cover is not there at all";
+
+    over.object->SetActive(true);
+    over.button->SetEnabled(false);
+    Tap({100, 100});
+    EXPECT_EQ(*over.clicks, 0) << "a disabled button hears nothing";
+    EXPECT_EQ(*under.clicks, 1) << "its image still covers the one below";
+
+    over.button->SetEnabled(true);
+    t.input->PointerDown({100, 100});
+    over.object->SetActive(false); // hidden mid-press, e.g. by a closing popup
+    t.input->PointerUp({100, 100});
+    EXPECT_EQ(*over.clicks, 0);
+    EXPECT_FALSE(over.button->IsPressed());
+}
+
+TEST_F(UiInputTest, NonInteractableButtonsIgnoreClicksButStillBlock)
+{
+    CountedButton under = MakeButton("Under", 0, 0, 500, 500);
+    CountedButton over = MakeButton("Over", 0, 0, 500, 500);
+    over.button->interactable = false;
+    t.input->PointerDown({100, 100});
+    EXPECT_FALSE(over.button->IsPressed());
+    t.input->PointerUp({100, 100});
+    EXPECT_EQ(*over.clicks, 0);
+    EXPECT_EQ(*under.clicks, 0);
+
+    over.button->interactable = true;
+    Tap({100, 100});
+    EXPECT_EQ(*over.clicks, 1);
+}
+
+TEST_F(UiInputTest, CanvasGroupFadesWithoutChangingHitTesting)
+{
+    SceneObject& panel = t.Box("Panel", 0, 0, 600, 600);
+    auto& group = panel.AddComponent<CanvasGroup>();
+    SceneObject& inner = t.Box("Inner", 0, 0, 600, 600, &panel);
+    auto& innerGroup = inner.AddComponent<CanvasGroup>();
+    CountedButton button = MakeButton("Button", 100, 100, 200, 100, &inner);
+
+    group.alpha = 0.5f;
+    innerGroup.alpha = 0.5f;
+    EXPECT_FLOAT_EQ(innerGroup.EffectiveAlpha(), 0.25f);
+    EXPECT_FLOAT_EQ(button.object->GetComponent<Image>()->DrawColor().a, 0.25f);
+    group.alpha = 0.0f;
+    Tap({150, 150});
+    EXPECT_EQ(*button.clicks, 1) << "fully faded yet still clickable";
+    const auto items = t.ui->DrawList();
+    const auto item = std::find_if(items.begin(), items.end(),
+                                   [&](const UiDrawItem& i) { return i.object == button.object->Handle(); });
+    ASSERT_NE(item, items.end());
+    EXPECT_FLOAT_EQ(item->alpha, 0.0f) << "the draw list carries the faded alpha";
+
+    group.interactable = false;
+    Tap({150, 150});
+    EXPECT_EQ(*button.clicks, 1) << "a non-interactable group locks the buttons in it";
+
+    group.interactable = true;
+    group.blocksRaycasts = false;
+    EXPECT_EQ(t.ui->HitTest({150, 150}), nullptr) << "the pointer passes through";
+    Tap({150, 150});
+    EXPECT_EQ(*button.clicks, 1);
+
+    group.blocksRaycasts = true;
+    group.SetEnabled(false); // a disabled group says nothing
+    Tap({150, 150});
+    EXPECT_EQ(*button.clicks, 2);
+}
+
+TEST_F(UiInputTest, DraggingOffIntoAScrollCancelsTheClick)
+{
+    SceneObject& view = t.Box("List", 0, 0, 500, 400);
+    auto& scroll = view.AddComponent<ScrollView>();
+    SceneObject& content = t.Box("Content", 0, 0, 500, 2000, &view);
+    scroll.content = Ref<RectTransform>(*content.GetComponent<RectTransform>());
+    CountedButton row = MakeButton("Row", 0, 0, 500, 100, &content);
+    CountedButton hidden = MakeButton("Hidden", 0, 500, 500, 100, &content);
+    CountedButton outside = MakeButton("Outside", 0, 450, 500, 100);
+    outside.object->GetTransform().SetAsFirstSibling(); // under the list where they overlap
+
+    t.input->PointerDown({250, 50});
+    t.input->PointerMove({250, 20});
+    t.input->PointerMove({250, -50});
+    t.input->PointerUp({250, -50});
+    EXPECT_EQ(*row.clicks, 0) << "a scroll, not a click";
+    EXPECT_NEAR(scroll.NormalizedPosition().y, 100.0f / 1600.0f, 1e-5f)
+        << "the content moved up with the finger";
+
+    scroll.SetNormalizedPosition({0, 0});
+    Tap({250, 520});
+    EXPECT_EQ(*hidden.clicks, 0) << "below the viewport the row is clipped away";
+    EXPECT_EQ(*outside.clicks, 1) << "and what is really there gets the click";
+}
+
+TEST_F(UiInputTest, EachPointerKeepsItsOwnPress)
+{
+    CountedButton a = MakeButton("A", 0, 0, 200, 200);
+    CountedButton b = MakeButton("B", 300, 0, 200, 200);
+    t.input->PointerDown({100, 100}, 1);
+    t.input->PointerDown({400, 100}, 2);
+    EXPECT_TRUE(a.button->IsPressed());
+    EXPECT_TRUE(b.button->IsPressed());
+    t.input->PointerUp({400, 100}, 2);
+    EXPECT_EQ(*b.clicks, 1);
+    EXPECT_TRUE(a.button->IsPressed());
+    t.input->CancelAllPointers();
+    EXPECT_FALSE(a.button->IsPressed());
+    EXPECT_EQ(*a.clicks, 0) << "a cancelled press clicks nothing";
+}
+
+} // namespace

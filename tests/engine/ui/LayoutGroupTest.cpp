@@ -1,0 +1,162 @@
+#include "engine/ui/UiTestWorld.h"
+
+#include "engine/ui/HorizontalLayout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/VerticalLayout.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace
+{
+
+class LayoutGroupTest : public ::testing::Test
+{
+  protected:
+    LayoutGroupTest()
+    {
+        column = &t.Box("Column", 100, 100, 400, 1000);
+        layout = &column->AddComponent<VerticalLayout>();
+        layout->spacing = 10;
+        layout->padding = {20, 30, 20, 30};
+        for (const auto& [name, size] :
+             {std::pair{"A", glm::vec2(100, 50)}, std::pair{"B", glm::vec2(200, 80)},
+              std::pair{"C", glm::vec2(150, 60)}})
+        {
+            // Dropped anywhere with odd anchors: the group places them regardless.
+            auto& rect = t.world.CreateObject(name, &column->GetTransform()).AddComponent<RectTransform>();
+            rect.sizeDelta = size;
+            rect.anchoredPosition = {999, -999};
+            items.push_back(&rect);
+        }
+    }
+
+    uitest::UiTestWorld t;
+    SceneObject* column = nullptr;
+    VerticalLayout* layout = nullptr;
+    std::vector<RectTransform*> items;
+};
+
+struct AlignCase
+{
+    UiAlignment alignment;
+    std::vector<glm::vec2> topLefts; // canvas units
+};
+
+TEST_F(LayoutGroupTest, StacksChildrenWithSpacingAndPaddingByAlignment)
+{
+    // Inner area: x 120..480 (360 wide), y 130..1070 (940 tall); block height 50+80+60 + 2*10 = 210.
+    const AlignCase cases[] = {
+        {UiAlignment::UpperLeft, {{120, 130}, {120, 190}, {120, 280}}},
+        {UiAlignment::UpperCenter, {{250, 130}, {200, 190}, {225, 280}}},
+        {UiAlignment::MiddleRight, {{380, 495}, {280, 555}, {330, 645}}},
+        {UiAlignment::LowerLeft, {{120, 860}, {120, 920}, {120, 1010}}},
+    };
+    for (const AlignCase& c : cases)
+    {
+        layout->childAlignment = c.alignment;
+        t.ui->UpdateLayouts();
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            const UiRect r = items[i]->CanvasRect();
+            EXPECT_NEAR(r.x, c.topLefts[i].x, 1e-3f) << EnumName(c.alignment) << " child " << i;
+            EXPECT_NEAR(r.y, c.topLefts[i].y, 1e-3f) << EnumName(c.alignment) << " child " << i;
+        }
+        EXPECT_EQ(items[1]->CanvasRect().Size(), glm::vec2(200, 80)) << "sizes are kept";
+    }
+}
+
+TEST_F(LayoutGroupTest, InactiveChildrenLeaveNoGapAndLayoutRunsOncePerFrame)
+{
+    items[1]->Object().SetActive(false);
+    t.world.RunFrames(1);
+    EXPECT_NEAR(items[2]->CanvasRect().y, 130 + 50 + 10, 1e-3f) << "C moves up into B's place";
+
+    items[1]->Object().SetActive(true);
+    EXPECT_NEAR(items[2]->CanvasRect().y, 190, 1e-3f) << "no layout without a pass";
+    Canvas::ForceUpdateAllCanvases(t.world);
+    EXPECT_NEAR(items[2]->CanvasRect().y, 280, 1e-3f);
+}
+
+TEST_F(LayoutGroupTest, ControlsChildSizesAndFitsItsOwnHeight)
+{
+    layout->controlChildWidth = true;
+    layout->fitContent = true;
+    t.ui->UpdateLayouts();
+    for (RectTransform* item : items)
+    {
+        EXPECT_NEAR(item->CanvasRect().width, 360, 1e-3f) << "width fills the padded area";
+        EXPECT_NEAR(item->CanvasRect().x, 120, 1e-3f);
+    }
+    const UiRect own = column->GetComponent<RectTransform>()->CanvasRect();
+    EXPECT_NEAR(own.height, 30 + 210 + 30, 1e-3f);
+    EXPECT_NEAR(own.y, 100, 1e-3f) << "pinned at its top, so it shrinks from the bottom";
+    EXPECT_NEAR(items[2]->CanvasRect().Bottom(), own.Bottom() - 30, 1e-3f);
+
+    layout->controlChildHeight = true;
+    layout->fitContent = false;
+    column->GetComponent<RectTransform>()->sizeDelta.y = 1000;
+    t.ui->UpdateLayouts();
+    EXPECT_NEAR(items[0]->CanvasRect().height, (940 - 20) / 3.0f, 1e-3f) << "height shared equally";
+    EXPECT_NEAR(items[2]->CanvasRect().Bottom(), 1070, 1e-3f);
+}
+
+TEST(HorizontalLayoutTest, LinesChildrenUpLeftToRightAndNestedGroupsFitFirst)
+{
+    uitest::UiTestWorld t;
+    SceneObject& row = t.Box("Row", 0, 0, 1000, 200);
+    auto& h = row.AddComponent<HorizontalLayout>();
+    h.spacing = 20;
+    h.childAlignment = UiAlignment::MiddleLeft;
+    h.fitContent = true;
+    // The first cell is itself a column whose height fits its two children; the row must see
+    // that fitted height (children fit first) to centre it vertically.
+    SceneObject& cell = t.Box("Cell", 0, 0, 120, 10, &row);
+    auto& v = cell.AddComponent<VerticalLayout>();
+    v.fitContent = true;
+    t.Box("Top", 0, 0, 120, 40, &cell);
+    t.Box("Bottom", 0, 0, 120, 60, &cell);
+    SceneObject& icon = t.Box("Icon", 0, 0, 80, 80, &row);
+
+    t.ui->UpdateLayouts();
+    const UiRect cellRect = cell.GetComponent<RectTransform>()->CanvasRect();
+    EXPECT_NEAR(cellRect.height, 100, 1e-3f);
+    EXPECT_NEAR(cellRect.y, 50, 1e-3f);
+    EXPECT_NEAR(icon.GetComponent<RectTransform>()->CanvasRect().x, 140, 1e-3f);
+    EXPECT_NEAR(icon.GetComponent<RectTransform>()->CanvasRect().y, 60, 1e-3f);
+    EXPECT_NEAR(row.GetComponent<RectTransform>()->CanvasRect().width, 220, 1e-3f);
+    EXPECT_NEAR(t.world.FindByPath("Canvas/Row/Cell/Bottom")->GetComponent<RectTransform>()->CanvasRect().y,
+                90, 1e-3f);
+}
+
+TEST(ScrollViewTest, NormalizedPositionMovesTheContentAndStaysInRange)
+{
+    uitest::UiTestWorld t;
+    SceneObject& view = t.Box("List", 0, 200, 500, 400);
+    auto& scroll = view.AddComponent<ScrollView>();
+    auto& content = t.world.CreateObject("Content", &view.GetTransform()).AddComponent<RectTransform>();
+    content.anchorMin = {0, 0};
+    content.anchorMax = {1, 0};
+    content.pivot = {0.5f, 0};
+    content.sizeDelta = {0, 1400};
+    scroll.content = Ref<RectTransform>(content);
+
+    EXPECT_EQ(scroll.ScrollRange(), glm::vec2(0, 1000));
+    EXPECT_EQ(scroll.NormalizedPosition(), glm::vec2(0, 0));
+    scroll.SetNormalizedPosition({0, 0.25f});
+    EXPECT_NEAR(content.CanvasRect().y, 200 - 250, 1e-3f);
+    EXPECT_NEAR(scroll.NormalizedPosition().y, 0.25f, 1e-5f);
+
+    content.anchoredPosition.y = -5000; // set by hand, far past the end
+    t.ui->UpdateLayouts();
+    EXPECT_NEAR(scroll.NormalizedPosition().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(content.CanvasRect().Bottom(), 600, 1e-3f) << "the last item ends at the viewport's bottom";
+
+    content.sizeDelta.y = 300; // shorter than the view now: nothing to scroll
+    t.ui->UpdateLayouts();
+    EXPECT_NEAR(content.CanvasRect().y, 200, 1e-3f);
+    EXPECT_EQ(scroll.NormalizedPosition(), glm::vec2(0, 0));
+}
+
+} // namespace
