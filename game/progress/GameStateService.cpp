@@ -102,6 +102,7 @@ void GameStateService::LoadProgress()
         engine::ReadContext context(std::string("preferences \"") + std::string(ProgressKey) + "\"",
                                     engine::ReadMode::Lenient);
         nlohmann::json json;
+        bool readAny = false;
         if (text == kNotText)
         {
             text = std::to_string(prefs.GetInt(ProgressKey));
@@ -120,17 +121,18 @@ void GameStateService::LoadProgress()
             GameState loaded;
             engine::ReadJson(json, loaded, context);
             record = std::move(loaded);
+            readAny = true;
         }
         if (!context.Ok())
         {
-            PreserveStoredText(text, JoinErrors(context));
+            PreserveStoredText(text, JoinErrors(context), readAny);
         }
     }
     *state_ = std::move(record);
     InitValues();
 }
 
-void GameStateService::PreserveStoredText(const std::string& text, const std::string& fault)
+void GameStateService::PreserveStoredText(const std::string& text, const std::string& fault, bool readAny)
 {
     engine::Preferences& prefs = GetWorld().Prefs();
     const std::string base = std::string(CorruptKeyPrefix) + UtcStamp();
@@ -143,8 +145,9 @@ void GameStateService::PreserveStoredText(const std::string& text, const std::st
     preservedDocumentKey_ = key;
     engine::Log::Format(
         "GameStateService: the stored progress under \"{0}\" could not be read as written ({1}); "
-        "its text is kept under \"{2}\" and the store starts from what could be read",
-        ProgressKey, fault, key);
+        "its text is kept under \"{2}\"; the store {3}",
+        ProgressKey, fault, key,
+        readAny ? "keeps the fields that could be read" : "starts from the first-run record");
 }
 
 void GameStateService::InitValues()

@@ -147,7 +147,7 @@ class GameStateService final : public engine::Component
     void SubscribeCharacterList();
     void AttachValueMirrors();
     GameState FirstRunRecord() const;
-    void PreserveStoredText(const std::string& text, const std::string& fault);
+    void PreserveStoredText(const std::string& text, const std::string& fault, bool readAny);
     std::int32_t ComputeCurrentLevel() const;
 
     std::shared_ptr<const GameConfigModel> config_;

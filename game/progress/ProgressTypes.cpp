@@ -1,5 +1,6 @@
 #include "game/progress/ProgressTypes.h"
 
+#include "game/progress/AttentionStateService.h"
 #include "game/progress/CharacterData.h"
 #include "game/progress/CharacterListData.h"
 #include "game/progress/GameStateService.h"
@@ -20,6 +21,9 @@ void RegisterProgressTypes()
         .Field("Template", &CharacterData::Template)
         .Field("Levels", &CharacterData::Levels);
     registry.Data<CharacterListData>("CharacterListData").Field("Characters", &CharacterListData::Characters);
+    registry.Component<AttentionStateService>("AttentionStateService")
+        .Field("gameStateService", &AttentionStateService::gameStateService)
+        .Field("characters", &AttentionStateService::characters);
 }
 
 } // namespace game

@@ -1,0 +1,435 @@
+#include "game/progress/GameStateService.h"
+
+#include "ProgressTestSupport.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace game::test
+{
+namespace
+{
+
+constexpr std::string_view kKey = GameStateService::ProgressKey;
+
+const std::string kFirstRunDocument =
+    R"({"TotalStarCount":0,"Energy":25,"Coins":0,"Crystals":0,"StarRoadReceivedRewards":[],)"
+    R"("CharactersProgress":[],"SelectedCharacter":null,"LastSupportedRewardShown":null,)"
+    R"("LastSupportedRewardClaim":null})";
+
+// Every key a side copy of a bad document may sit under, read from the preferences file itself.
+std::vector<std::string> CorruptKeys(engine::Preferences& prefs)
+{
+    prefs.Flush();
+    std::ifstream file(prefs.FilePath());
+    std::vector<std::string> keys;
+    if (!file)
+    {
+        return keys;
+    }
+    const auto json = nlohmann::json::parse(file);
+    for (const auto& item : json.items())
+    {
+        if (item.key().starts_with(GameStateService::CorruptKeyPrefix))
+        {
+            keys.push_back(item.key());
+        }
+    }
+    return keys;
+}
+
+TEST(GameStateServiceTest, FirstStartExposesFirstRunValuesAndStoresNothingUntilSaved)
+{
+    TestDevice device;
+    auto world = device.NewWorld();
+    GameStateService& store = CreateStore(*world);
+
+    EXPECT_EQ(store.Energy().Value(), 25);
+    EXPECT_EQ(store.TotalStarCount().Value(), 0);
+    EXPECT_EQ(store.Coins().Value(), 0);
+    EXPECT_EQ(store.Crystals().Value(), 0);
+    EXPECT_EQ(store.StarRoadRewardReceivedCount().Value(), 0);
+    EXPECT_TRUE(store.CharacterGameStates().IsEmpty());
+    EXPECT_EQ(store.SelectedCharacter().Value(), std::nullopt);
+    EXPECT_EQ(store.LastSupportedRewardShown().Value(), std::nullopt);
+    EXPECT_TRUE(store.ConfigError().empty());
+
+    world->RunFrames(2);
+    EXPECT_FALSE(device.Prefs().HasKey(kKey));
+
+    store.SaveProgress();
+    EXPECT_EQ(device.Prefs().GetString(kKey), kFirstRunDocument);
+    // Saving sets the value only; the frame loop flushes.
+    EXPECT_TRUE(device.Prefs().IsDirty());
+}
+
+TEST(GameStateServiceTest, FullDocumentReadsAndWritesBackByteForByte)
+{
+    ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    const std::string document =
+        R"({"TotalStarCount":-4,"Energy":7,"Coins":40,"Crystals":2,"StarRoadReceivedRewards":[1,0],)"
+        R"("CharactersProgress":[{"Id":"warrior","StarCount":3,"TokensCount":15,"Level":2,"HasBeenSeen":true},)"
+        R"({"Id":"caster","StarCount":0,"TokensCount":0,"Level":0,"HasBeenSeen":false}],)"
+        R"("SelectedCharacter":"caster","LastSupportedRewardShown":"2024-03-05T14:07:09.25+01:00",)"
+        R"("LastSupportedRewardClaim":"2024-07-01T08:00:00+02:00"})";
+    TestDevice device;
+    device.Prefs().SetString(kKey, document);
+    auto world = device.NewWorld();
+    GameStateService& store = CreateStore(*world);
+
+    EXPECT_EQ(store.TotalStarCount().Value(), -4);
+    EXPECT_EQ(store.StarRoadRewardReceivedCount().Value(), 2);
+    ASSERT_EQ(store.CharacterGameStates().Count(), 2u);
+    const auto& warrior = *store.CharacterGameStates()[0];
+    EXPECT_EQ(warrior.Id(), "warrior");
+    EXPECT_EQ(warrior.StarCount().Value(), 3);
+    EXPECT_EQ(warrior.TokensCount().Value(), 15);
+    EXPECT_EQ(warrior.Level().Value(), 2);
+    EXPECT_TRUE(warrior.HasBeenSeen().Value());
+    EXPECT_EQ(store.SelectedCharacter().Value(), std::optional<std::string>("caster"));
+    EXPECT_TRUE(store.PreservedDocumentKey().empty());
+
+    store.SaveProgress();
+    EXPECT_EQ(device.Prefs().GetString(kKey), document);
+}
+
+TEST(GameStateServiceTest, KeysMatchRegardlessOfCaseAndUnknownKeysAreIgnored)
+{
+    TestDevice device;
+    device.Prefs().SetString(
+        kKey, R"({"totalstarcount":12,"ENERGY":7,"coins":40,"Coins":41,"crystals":2,"Mood":"happy",)"
+              R"("starroadreceivedrewards":[0],"charactersprogress":[{"id":"warrior","tokenscount":15,)"
+              R"("LEVEL":2,"hasbeenseen":true,"Hat":"red"}],"selectedcharacter":"warrior",)"
+              R"("lastsupportedrewardshown":null,"Extra":{"nested":[1,2]}})");
+    auto world = device.NewWorld();
+    GameStateService& store = CreateStore(*world);
+
+    EXPECT_EQ(store.TotalStarCount().Value(), 12);
+    EXPECT_EQ(store.Energy().Value(), 7);
+    EXPECT_EQ(store.Coins().Value(), 41) << "the exact key wins over one that differs in case";
+    EXPECT_EQ(store.Crystals().Value(), 2);
+    EXPECT_EQ(store.StarRoadRewardReceivedCount().Value(), 1);
+    ASSERT_EQ(store.CharacterGameStates().Count(), 1u);
+    EXPECT_EQ(store.CharacterGameStates()[0]->TokensCount().Value(), 15);
+    EXPECT_EQ(store.CharacterGameStates()[0]->Level().Value(), 2);
+    EXPECT_EQ(store.SelectedCharacter().Value(), std::optional<std::string>("warrior"));
+    EXPECT_TRUE(store.PreservedDocumentKey().empty());
+
+    store.SaveProgress();
+    EXPECT_EQ(
+        device.Prefs().GetString(kKey),
+        R"({"TotalStarCount":12,"Energy":7,"Coins":41,"Crystals":2,"StarRoadReceivedRewards":[0],)"
+        R"("CharactersProgress":[{"Id":"warrior","StarCount":0,"TokensCount":15,"Level":2,"HasBeenSeen":true}],)"
+        R"("SelectedCharacter":"warrior","LastSupportedRewardShown":null,"LastSupportedRewardClaim":null})");
+}
+
+TEST(GameStateServiceTest, AbsentAndNullFieldsTakeTheirDefaults)
+{
+    struct Case
+    {
+        const char* name;
+        const char* document;
+    };
+    const Case cases[] = {
+        {"empty object", "{}"},
+        {"nulls everywhere",
+         R"({"TotalStarCount":null,"Energy":null,"StarRoadReceivedRewards":null,)"
+         R"("CharactersProgress":null,"SelectedCharacter":null,"LastSupportedRewardShown":null})"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestDevice device;
+        device.Prefs().SetString(kKey, c.document);
+        auto world = device.NewWorld();
+        GameStateService& store = CreateStore(*world);
+        // A stored document is not a first run: absent energy is 0, not a full bar.
+        EXPECT_EQ(store.Energy().Value(), 0);
+        EXPECT_EQ(store.TotalStarCount().Value(), 0);
+        EXPECT_EQ(store.StarRoadRewardReceivedCount().Value(), 0);
+        EXPECT_TRUE(store.CharacterGameStates().IsEmpty());
+        EXPECT_EQ(store.SelectedCharacter().Value(), std::nullopt);
+        EXPECT_EQ(DueLevels(store), std::vector<std::int32_t>{0})
+            << "level 0 needs 0 stars and nothing is granted";
+        EXPECT_TRUE(store.PreservedDocumentKey().empty());
+    }
+}
+
+TEST(GameStateServiceTest, OnlySavedChangesReachTheNextScene)
+{
+    ScopedTimeZone zone("<+0530>-5:30");
+    TestDevice device;
+    const DateTime shown =
+        DateTime(std::chrono::sys_days(std::chrono::year(2024) / 3 / 5).time_since_epoch()) +
+        std::chrono::hours(20) + std::chrono::minutes(1) + DateTimeTicks(1234500);
+    {
+        auto lobby = device.NewWorld();
+        GameStateService& store = CreateStore(*lobby);
+        store.Coins().Set(50);
+        store.LastSupportedRewardShown().Set(shown);
+        store.AddCharacter("warrior");
+        store.SaveProgress();
+        EXPECT_NE(device.Prefs().GetString(kKey).find(
+                      R"("LastSupportedRewardShown":"2024-03-06T01:31:00.12345+05:30")"),
+                  std::string::npos)
+            << device.Prefs().GetString(kKey);
+        // Changed after the save point and never saved.
+        store.Coins().Set(80);
+        store.Crystals().Set(9);
+        store.AddCharacter("archer");
+        store.CharacterGameStates()[0]->TokensCount().Set(4);
+    }
+    auto game = device.NewWorld();
+    GameStateService& store = CreateStore(*game);
+    EXPECT_EQ(store.Coins().Value(), 50);
+    EXPECT_EQ(store.Crystals().Value(), 0);
+    ASSERT_EQ(store.CharacterGameStates().Count(), 1u);
+    EXPECT_EQ(store.CharacterGameStates()[0]->TokensCount().Value(), 0);
+    ASSERT_TRUE(store.LastSupportedRewardShown().Value().has_value());
+    EXPECT_EQ(*store.LastSupportedRewardShown().Value(), shown);
+    EXPECT_EQ(FormatLocalDateTime(*store.LastSupportedRewardShown().Value()),
+              "2024-03-06T01:31:00.12345+05:30");
+}
+
+TEST(GameStateServiceTest, ValuesAreMirroredIntoTheRecordAndEqualSetsNotifyNobody)
+{
+    TestDevice device;
+    auto world = device.NewWorld();
+    GameStateService& store = CreateStore(*world);
+    int notified = 0;
+    auto subscription = store.Coins().Subscribe([&](const std::int32_t&) { ++notified; });
+    EXPECT_EQ(notified, 1) << "the current value arrives at once";
+
+    store.Coins().Set(0);
+    EXPECT_EQ(notified, 1);
+    store.Coins().Set(30);
+    EXPECT_EQ(notified, 2);
+    store.TotalStarCount().Set(-2);
+    store.Energy().Set(3);
+    store.Crystals().Set(4);
+    store.SelectedCharacter().Set(std::string("archer"));
+    EXPECT_EQ(store.State().Coins, 30);
+    EXPECT_EQ(store.State().TotalStarCount, -2);
+    EXPECT_EQ(store.State().Energy, 3);
+    EXPECT_EQ(store.State().Crystals, 4);
+    EXPECT_EQ(store.State().SelectedCharacter, std::optional<std::string>("archer"));
+}
+
+TEST(GameStateServiceTest, AddCharacterAppendsARecordAndAMirroredEntry)
+{
+    TestDevice device;
+    auto world = device.NewWorld();
+    GameStateService& store = CreateStore(*world);
+    store.AddCharacter("warrior");
+    std::vector<std::string> added;
+    auto subscription = store.CharacterGameStates().SubscribeAdded(
+        [&](const CharacterGameStatePtr& entry, size_t index)
+        {
+            added.push_back(entry->Id());
+            // Subscribers see the record already there.
+            EXPECT_EQ(store.State().CharactersProgress.size(), index + 1);
+        });
+    store.AddCharacter("archer");
+
+    EXPECT_EQ(added, std::vector<std::string>{"archer"});
+    ASSERT_EQ(store.State().CharactersProgress.size(), 2u);
+    EXPECT_EQ(store.State().CharactersProgress[1], (CharacterGameState{"archer", 0, 0, 0, false}));
+    const CharacterGameStatePtr archer = store.CharacterGameStates()[1];
+    EXPECT_EQ(archer->Id(), "archer");
+
+    archer->TokensCount().Set(12);
+    archer->Level().Set(1);
+    archer->HasBeenSeen().Set(true);
+    archer->StarCount().Set(2);
+    EXPECT_EQ(store.State().CharactersProgress[1], (CharacterGameState{"archer", 2, 12, 1, true}));
+    EXPECT_EQ(store.State().CharactersProgress[0], (CharacterGameState{"warrior", 0, 0, 0, false}));
+
+    store.SaveProgress();
+    EXPECT_NE(
+        device.Prefs().GetString(kKey).find(
+            R"("CharactersProgress":[{"Id":"warrior","StarCount":0,"TokensCount":0,"Level":0,"HasBeenSeen":false},)"
+            R"({"Id":"archer","StarCount":2,"TokensCount":12,"Level":1,"HasBeenSeen":true}])"),
+        std::string::npos);
+}
+
+TEST(GameStateServiceTest, ListChangesMadeDirectlyKeepTheRecordInStep)
+{
+    TestDevice device;
+    auto world = device.NewWorld();
+    GameStateService& store = CreateStore(*world);
+    store.AddCharacter("warrior");
+
+    // An entry added straight to the list gets a record with its values (not yet seen).
+    CharacterGameState loose{"caster", 1, 7, 2, true};
+    store.CharacterGameStates().Add(std::make_shared<CharacterGameStateService>(loose));
+    ASSERT_EQ(store.State().CharactersProgress.size(), 2u);
+    EXPECT_EQ(store.State().CharactersProgress[1], (CharacterGameState{"caster", 1, 7, 2, false}));
+
+    // Removing an entry removes its record; the removed entry's mirror then writes nothing.
+    const CharacterGameStatePtr warrior = store.CharacterGameStates()[0];
+    store.CharacterGameStates().RemoveAt(0);
+    ASSERT_EQ(store.State().CharactersProgress.size(), 1u);
+    EXPECT_EQ(store.State().CharactersProgress[0].Id, "caster");
+    warrior->TokensCount().Set(99);
+    EXPECT_EQ(store.State().CharactersProgress[0].TokensCount, 7);
+}
+
+TEST(GameStateServiceTest, AHeroEntryOutlivingItsStoreWritesNothing)
+{
+    TestDevice device;
+    CharacterGameStatePtr kept;
+    {
+        auto world = device.NewWorld();
+        GameStateService& store = CreateStore(*world);
+        store.AddCharacter("warrior");
+        kept = store.CharacterGameStates()[0];
+    }
+    kept->TokensCount().Set(5); // must not touch the freed record (ASan watches)
+    EXPECT_EQ(kept->TokensCount().Value(), 5);
+}
+
+TEST(GameStateServiceTest, UnreadableDocumentsAreKeptAsideAndTheStoreStartsFresh)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"cut short", R"({"TotalStarCount":5,"Coi)"},
+        {"an array", "[1,2,3]"},
+        {"a text", R"("progress")"},
+        {"empty", ""},
+        {"not JSON at all", "VH1|5|30|0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestDevice device;
+        device.Prefs().SetString(kKey, c.text);
+        engine::LogCapture log;
+        auto world = device.NewWorld();
+        GameStateService& store = CreateStore(*world);
+
+        EXPECT_EQ(store.Energy().Value(), 25) << "the first-run record";
+        EXPECT_EQ(store.TotalStarCount().Value(), 0);
+        const std::string key = store.PreservedDocumentKey();
+        ASSERT_TRUE(key.starts_with(GameStateService::CorruptKeyPrefix)) << key;
+        EXPECT_EQ(device.Prefs().GetString(key), c.text);
+        EXPECT_TRUE(log.Contains(key));
+        EXPECT_TRUE(log.Contains("VH_PROGRESS"));
+
+        store.SaveProgress();
+        EXPECT_EQ(device.Prefs().GetString(kKey), kFirstRunDocument);
+        EXPECT_EQ(device.Prefs().GetString(key), c.text) << "saving never replaces the kept copy";
+        EXPECT_EQ(CorruptKeys(device.Prefs()), std::vector<std::string>{key});
+
+        // The next scene reads the good document and keeps no further copy.
+        auto next = device.NewWorld();
+        EXPECT_TRUE(CreateStore(*next).PreservedDocumentKey().empty());
+    }
+}
+
+TEST(GameStateServiceTest, AnIntegerUnderTheKeyIsKeptAsideToo)
+{
+    TestDevice device;
+    device.Prefs().SetInt(kKey, 42);
+    auto world = device.NewWorld();
+    GameStateService& store = CreateStore(*world);
+    EXPECT_EQ(store.Energy().Value(), 25);
+    EXPECT_EQ(device.Prefs().GetString(store.PreservedDocumentKey()), "42");
+}
+
+TEST(GameStateServiceTest, AnObjectWithBadFieldsKeepsWhatReadAndKeepsTheOriginalAside)
+{
+    TestDevice device;
+    const std::string text =
+        R"({"Coins":"lots","Energy":4,"CharactersProgress":[{"Id":"warrior","Level":"high"}],)"
+        R"("LastSupportedRewardShown":"yesterday"})";
+    device.Prefs().SetString(kKey, text);
+    engine::LogCapture log;
+    auto world = device.NewWorld();
+    GameStateService& store = CreateStore(*world);
+
+    EXPECT_EQ(store.Energy().Value(), 4);
+    EXPECT_EQ(store.Coins().Value(), 0);
+    ASSERT_EQ(store.CharacterGameStates().Count(), 1u);
+    EXPECT_EQ(store.CharacterGameStates()[0]->Id(), "warrior");
+    EXPECT_EQ(store.CharacterGameStates()[0]->Level().Value(), 0);
+    EXPECT_EQ(store.LastSupportedRewardShown().Value(), std::nullopt);
+    EXPECT_EQ(device.Prefs().GetString(store.PreservedDocumentKey()), text);
+    EXPECT_TRUE(log.Contains("/Coins"));
+    EXPECT_TRUE(log.Contains("/LastSupportedRewardShown"));
+}
+
+TEST(GameStateServiceTest, CountersBeyondThe32BitRangeAreClamped)
+{
+    struct Case
+    {
+        const char* number;
+        std::int32_t expected;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"4294967296", INT32_MAX, true},
+        {"2147483648", INT32_MAX, true},
+        {"2147483647", INT32_MAX, false},
+        {"-2147483648", INT32_MIN, false},
+        {"-2147483649", INT32_MIN, true},
+        {"-99999999999", INT32_MIN, true},
+        {"18446744073709551615", INT32_MAX, true},
+        {"1e300", INT32_MAX, true},
+        {"123456789012345678901234567890", INT32_MAX, true},
+        {"30.0", 30, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        TestDevice device;
+        device.Prefs().SetString(kKey, std::string(R"({"Coins":)") + c.number +
+                                           R"(,"CharactersProgress":[{"Id":"warrior","TokensCount":)" +
+                                           c.number + "}]}");
+        auto world = device.NewWorld();
+        GameStateService& store = CreateStore(*world);
+        EXPECT_EQ(store.Coins().Value(), c.expected);
+        ASSERT_EQ(store.CharacterGameStates().Count(), 1u);
+        EXPECT_EQ(store.CharacterGameStates()[0]->TokensCount().Value(), c.expected);
+        EXPECT_EQ(!store.PreservedDocumentKey().empty(), c.keptAside);
+    }
+}
+
+TEST(GameStateServiceTest, GrantedLevelListDropsWhatIsNotANumberAndClampsTheRest)
+{
+    TestDevice device;
+    device.Prefs().SetString(kKey,
+                             R"({"TotalStarCount":30,"StarRoadReceivedRewards":[0,5000000000,"x",2,1.5]})");
+    auto world = device.NewWorld();
+    GameStateService& store = CreateStore(*world);
+    EXPECT_EQ(store.State().StarRoadReceivedRewards, (std::vector<std::int32_t>{0, INT32_MAX, 2}));
+    EXPECT_EQ(store.StarRoadRewardReceivedCount().Value(), 3);
+    // A bad element does not turn into level 0, so level 1 is still due.
+    EXPECT_EQ(DueLevels(store), std::vector<std::int32_t>{1});
+}
+
+TEST(GameStateServiceTest, MissingConfigurationIsReportedAndTheStoreStillStands)
+{
+    testsupport::TempDir assets;
+    testsupport::TempDir data;
+    auto prefs = std::make_shared<engine::Preferences>(data.Path());
+    engine::World world(engine::WorldSettings{.assetDir = assets.Path(), .preferences = prefs});
+    engine::LogCapture log;
+    GameStateService& store = CreateStore(world);
+    EXPECT_NE(store.ConfigError().find("configuration"), std::string::npos) << store.ConfigError();
+    EXPECT_TRUE(log.Contains("configuration"));
+    EXPECT_EQ(store.Energy().Value(), 0);
+    EXPECT_EQ(store.StarRoadCurrentLevel().Value(), 0);
+    EXPECT_GT(store.StarRoadNextLevelStarsCount().Value() - store.StarRoadCurrentLevelFloor().Value(), 0);
+}
+
+} // namespace
+} // namespace game::test
