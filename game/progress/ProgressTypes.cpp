@@ -3,6 +3,7 @@
 #include "game/progress/AttentionStateService.h"
 #include "game/progress/CharacterData.h"
 #include "game/progress/CharacterListData.h"
+#include "game/progress/CharactersAttentionCount.h"
 #include "game/progress/GameStateService.h"
 
 #include "engine/scene/TypeRegistry.h"
@@ -24,6 +25,10 @@ void RegisterProgressTypes()
     registry.Component<AttentionStateService>("AttentionStateService")
         .Field("gameStateService", &AttentionStateService::gameStateService)
         .Field("characters", &AttentionStateService::characters);
+    registry.Component<CharactersAttentionCount>("CharactersAttentionCount")
+        .Field("textLabel", &CharactersAttentionCount::textLabel)
+        .Field("attentionMark", &CharactersAttentionCount::attentionMark)
+        .Field("attentionStateService", &CharactersAttentionCount::attentionStateService);
 }
 
 } // namespace game
