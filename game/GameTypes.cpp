@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/progress/ProgressTypes.h"
+#include "game/progress/StartupTypes.h"
 
 namespace game
 {
@@ -8,6 +9,7 @@ namespace game
 void RegisterGameTypes()
 {
     RegisterProgressTypes();
+    RegisterStartupTypes();
 }
 
 } // namespace game

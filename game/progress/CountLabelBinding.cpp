@@ -1,0 +1,23 @@
+#include "game/progress/CountLabelBinding.h"
+
+#include "engine/ui/TextLabel.h"
+
+#include <string>
+
+namespace game
+{
+
+engine::Subscription BindCountLabel(const engine::ReadOnlyValue<std::int32_t>& value,
+                                    engine::Ref<engine::TextLabel> label)
+{
+    return value.Subscribe(
+        [label = std::move(label)](const std::int32_t& count)
+        {
+            if (engine::TextLabel* text = label.Get())
+            {
+                text->text = std::to_string(count);
+            }
+        });
+}
+
+} // namespace game

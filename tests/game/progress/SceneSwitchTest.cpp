@@ -1,0 +1,189 @@
+#include "StartupTestSupport.h"
+
+#include "game/progress/GameStateService.h"
+#include "game/progress/LoadingScreen.h"
+#include "game/progress/RunStartup.h"
+#include "game/progress/SceneSwitch.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Ref.h"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+using game::test::GameDevice;
+
+namespace
+{
+
+// A game started the way the app starts it, one frame in: the lobby is open and its loading screen
+// has started (and so is the one kept across loads).
+class SceneSwitchTest : public ::testing::Test
+{
+  protected:
+    SceneSwitchTest() : world(device.NewWorld(engine::AnalyticsOptions{.checkNeverFinishes = true}))
+    {
+        EXPECT_EQ(RunStartup(*world), 0);
+        world->RunFrames(1);
+    }
+
+    GameStateService* Store() const { return world->FindFirst<GameStateService>(); }
+
+    engine::SceneObject* KeptPanel() const
+    {
+        LoadingScreen* screen = LoadingScreen::Instance(*world);
+        return screen ? screen->loadingPanel.Get() : nullptr;
+    }
+
+    GameDevice device;
+    std::unique_ptr<engine::World> world;
+};
+
+TEST_F(SceneSwitchTest, TheLobbysLoadingScreenIsKeptAcrossLoadsAndHidden)
+{
+    LoadingScreen* screen = LoadingScreen::Instance(*world);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(world->FindAll<LoadingScreen>(true).size(), 1u);
+    EXPECT_NE(screen->Object().GetScene(), world->ActiveScene()) << "moved out of the lobby scene";
+    ASSERT_NE(KeptPanel(), nullptr);
+    EXPECT_FALSE(KeptPanel()->ActiveSelf());
+}
+
+TEST_F(SceneSwitchTest, ReturningToTheLobbyLeavesExactlyOneLoadingScreen)
+{
+    engine::Ref<LoadingScreen> kept(*LoadingScreen::Instance(*world));
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        engine::Ref<GameStateService> oldStore(*Store());
+        SceneSwitch::Start(*world, "Lobby");
+        world->RunFrames(1);
+        EXPECT_FALSE(oldStore.IsAlive()) << "the lobby was loaded afresh";
+        EXPECT_EQ(world->FindAll<LoadingScreen>(true).size(), 2u) << "the fresh copy has not started yet";
+        world->RunFrames(1);
+
+        const auto screens = world->FindAll<LoadingScreen>(true);
+        ASSERT_EQ(screens.size(), 1u);
+        EXPECT_EQ(screens.front(), kept.Get()) << "the screen brought over stays, the fresh copy went";
+        EXPECT_EQ(LoadingScreen::Instance(*world), kept.Get());
+    }
+}
+
+TEST_F(SceneSwitchTest, ThePanelShowsOnlyBetweenTheStartAndTheEndOfASwitch)
+{
+    engine::Ref<engine::SceneObject> panel(*KeptPanel());
+    ASSERT_FALSE(panel->ActiveSelf());
+
+    SceneSwitch::Start(*world, "Lobby");
+    EXPECT_TRUE(panel->ActiveSelf()) << "shown before the load starts";
+
+    std::vector<bool> shown;
+    std::vector<std::string> scene;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        world->RunFrames(1);
+        shown.push_back(panel->ActiveSelf());
+        scene.push_back(world->ActiveScene()->Name());
+        for (LoadingScreen* screen : world->FindAll<LoadingScreen>(true))
+        {
+            if (screen != LoadingScreen::Instance(*world))
+            {
+                EXPECT_FALSE(screen->loadingPanel->ActiveSelf()) << "the fresh copy never shows";
+            }
+        }
+    }
+    // Frame 1 ends with the load; frame 2 resumes the switch, which hides the panel.
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(scene.front(), "Lobby");
+    EXPECT_TRUE(panel.IsAlive());
+}
+
+struct FailedTargetCase
+{
+    const char* name;
+    std::string sceneName;
+    int buildIndex;
+};
+
+TEST_F(SceneSwitchTest, ATargetThatFailsToLoadKeepsTheSceneAndHidesThePanelAgain)
+{
+    const FailedTargetCase cases[] = {
+        {"unknown scene name", "NoSuchScene", -1},
+        {"build index past the list", "", 99},
+    };
+    for (const FailedTargetCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        engine::Ref<GameStateService> store(*Store());
+        if (c.sceneName.empty())
+        {
+            SceneSwitch::Start(*world, c.buildIndex);
+        }
+        else
+        {
+            SceneSwitch::Start(*world, c.sceneName);
+        }
+        world->RunFrames(2);
+
+        EXPECT_TRUE(store.IsAlive()) << "the lobby keeps running";
+        EXPECT_EQ(world->ActiveScene()->Name(), "Lobby");
+        EXPECT_FALSE(KeptPanel()->ActiveSelf());
+        EXPECT_TRUE(log.Contains(c.sceneName.empty() ? "no scene at build index 99" : "NoSuchScene"));
+    }
+}
+
+TEST_F(SceneSwitchTest, PlayAgainReloadsTheActiveSceneByItsBuildIndex)
+{
+    engine::Ref<GameStateService> oldStore(*Store());
+    const int index = world->ActiveScene()->BuildIndex();
+    EXPECT_EQ(index, 1);
+
+    SceneSwitch::Start(*world, index);
+    world->RunFrames(2);
+
+    EXPECT_FALSE(oldStore.IsAlive());
+    EXPECT_EQ(world->ActiveScene()->Name(), "Lobby");
+    EXPECT_EQ(world->ActiveScene()->BuildIndex(), 1);
+    EXPECT_FALSE(KeptPanel()->ActiveSelf());
+}
+
+TEST_F(SceneSwitchTest, ASwitchGoesOnWithoutAnyLoadingScreen)
+{
+    world->Destroy(LoadingScreen::Instance(*world)->Object());
+    ASSERT_EQ(LoadingScreen::Instance(*world), nullptr);
+    engine::Ref<GameStateService> oldStore(*Store());
+
+    SceneSwitch::Start(*world, "Lobby");
+    world->RunFrames(2);
+
+    EXPECT_FALSE(oldStore.IsAlive());
+    EXPECT_NE(Store(), nullptr);
+    // The new lobby's own copy is now the one kept.
+    ASSERT_NE(LoadingScreen::Instance(*world), nullptr);
+    EXPECT_EQ(world->FindAll<LoadingScreen>(true).size(), 1u);
+    EXPECT_FALSE(KeptPanel()->ActiveSelf());
+}
+
+TEST_F(SceneSwitchTest, OnlySavedProgressCrossesASwitch)
+{
+    engine::Ref<GameStateService> old(*Store());
+    GameStateService* store = old.Get();
+    store->Crystals().Set(7);
+    store->TotalStarCount().Set(3);
+    store->SaveProgress();
+    store->Coins().Set(123);
+    store->Crystals().Set(9);
+
+    SceneSwitch::Start(*world, "Lobby");
+    world->RunFrames(2);
+
+    ASSERT_FALSE(old.IsAlive());
+    GameStateService* next = Store();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Crystals().Value(), 7) << "saved before the switch";
+    EXPECT_EQ(next->TotalStarCount().Value(), 3);
+    EXPECT_EQ(next->Coins().Value(), 0) << "changed after the last save: gone";
+}
+
+} // namespace
