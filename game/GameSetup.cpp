@@ -1,26 +1,27 @@
 #include "game/GameSetup.h"
 
-#include "engine/core/Log.h"
+#include "engine/animation/SimulationTypes.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/progress/RunStartup.h"
 
 namespace game
 {
 
-void InstallGame(engine::World& /*world*/)
+void InstallGame(engine::World& world)
 {
+    engine::RegisterSimulationTypes();
+    engine::RegisterUiTypes();
     RegisterGameTypes();
+    // Order matters within a phase: tweens and animators move things before the UI lays out.
+    engine::AddSimulationSystems(world);
+    engine::AddUiSystems(world);
 }
 
 int StartGame(engine::World& world, const std::optional<std::string>& scene)
 {
-    engine::LoadResult result = scene ? world.LoadScene(*scene) : world.LoadScene(0);
-    if (!result)
-    {
-        engine::Log::Write("The game cannot start: " + result.error);
-        return 1;
-    }
-    return 0;
+    return RunStartup(world, scene);
 }
 
 } // namespace game

@@ -1,7 +1,10 @@
 #include "engine/serial/JsonTraits.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace engine
 {
@@ -96,7 +99,9 @@ template <std::size_t N> void WriteFloats(nlohmann::ordered_json& out, const flo
     out = nlohmann::ordered_json::array();
     for (float value : values)
     {
-        out.push_back(value);
+        nlohmann::ordered_json item;
+        JsonTraits<float>::Write(item, value);
+        out.push_back(std::move(item));
     }
 }
 } // namespace
@@ -234,6 +239,23 @@ void JsonTraits<glm::quat>::Write(nlohmann::ordered_json& out, const glm::quat& 
 {
     const float parts[4] = {value.x, value.y, value.z, value.w};
     WriteFloats(out, parts);
+}
+
+} // namespace engine
+
+namespace engine
+{
+
+void JsonTraits<float>::Write(nlohmann::ordered_json& out, float value)
+{
+    if (!std::isfinite(value))
+    {
+        out = value; // nlohmann writes null for these
+        return;
+    }
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    out = std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
 }
 
 } // namespace engine

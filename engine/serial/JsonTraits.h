@@ -88,7 +88,9 @@ template <> struct JsonTraits<std::uint32_t>
 template <> struct JsonTraits<float>
 {
     static bool Read(const nlohmann::json& json, float& value, ReadContext& context);
-    static void Write(nlohmann::ordered_json& out, float value) { out = value; }
+    // Written as the shortest decimal that reads back as the same float (0.05, not
+    // 0.05000000074505806), so files and dumps show what a designer typed.
+    static void Write(nlohmann::ordered_json& out, float value);
 };
 
 template <> struct JsonTraits<double>
