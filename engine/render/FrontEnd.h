@@ -1,0 +1,35 @@
+#pragma once
+// The app's two ways of showing the game.
+//
+// RunWindow: the interactive loop. Each pass polls SDL input into the world,
+// steps it once (real time), renders at the window's drawable size and
+// presents. Escape goes back: to the home scene (the build list's second
+// scene, the one after start-up) from any other scene, and quits from there
+// (options.onBack can take over; returning true means it handled the key).
+// F11 toggles fullscreen, F12 writes a screenshot into the working directory.
+//
+// RunScreenshot: runs `frames` frames deterministically, renders the last one
+// at 540x960 and writes it as PNG. Works without a display: with DISPLAY and
+// WAYLAND_DISPLAY unset it picks SDL's offscreen driver (Mesa's llvmpipe).
+//
+// Both return a process exit status (0 on success) and log why they failed.
+#include <filesystem>
+#include <functional>
+
+namespace engine
+{
+
+class World;
+
+struct FrontEndOptions
+{
+    int width = 540;
+    int height = 960;
+    std::function<bool(World&)> onBack;
+};
+
+int RunWindow(World& world, const FrontEndOptions& options = {});
+int RunScreenshot(World& world, const std::filesystem::path& file, int frames,
+                  const FrontEndOptions& options = {});
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The framebuffer every frame is drawn into: multisampled colour and depth,
+// resolved into a plain texture-backed framebuffer that is either read back
+// (screenshots, tests) or copied to the window. Drawing never goes straight
+// to the window, so the headless and the windowed path are the same path.
+#include "engine/render/RgbaImage.h"
+
+#include <glm/glm.hpp>
+
+namespace engine
+{
+
+class RenderTarget
+{
+  public:
+    explicit RenderTarget(int samples = 4);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    // (Re)allocates when the size changes; cheap otherwise.
+    void Resize(glm::ivec2 size);
+    glm::ivec2 Size() const { return size_; }
+
+    // Binds the drawing framebuffer and sets the viewport to the whole target.
+    void BeginDraw();
+    // Resolves the samples into the readable framebuffer.
+    void Resolve();
+    // After Resolve: the pixels, top row first, opaque.
+    RgbaImage ReadPixels() const;
+    // After Resolve: copies the picture onto the window's framebuffer, stretched to `windowSize`.
+    void BlitToScreen(glm::ivec2 windowSize) const;
+
+  private:
+    void Release();
+
+    int samples_ = 4;
+    glm::ivec2 size_{0};
+    unsigned drawFbo_ = 0;
+    unsigned drawColour_ = 0;
+    unsigned drawDepth_ = 0;
+    unsigned resolveFbo_ = 0;
+    unsigned resolveColour_ = 0;
+};
+
+} // namespace engine

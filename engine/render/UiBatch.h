@@ -1,0 +1,90 @@
+#pragma once
+// Everything flat on the screen in one vertex stream and (usually) one draw
+// call: rectangles with rounded corners, ellipses, stars, triangles and SDF
+// glyphs, each an anti-aliased quad whose fragment shader works out the
+// shape. Coordinates are pixels, origin top-left, y down; quads may be
+// rotated. Drawn in submission order (painter's order), no depth.
+#include "engine/render/ShaderProgram.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace engine
+{
+
+class FontAtlas;
+
+enum class UiShape
+{
+    Rect = 0,  // rounded by `corner` pixels
+    Glyph = 1, // a glyph box from the font atlas
+    Ellipse = 2,
+    Star = 3,     // five points, the first one up
+    Triangle = 4, // pointing up
+    Ring = 5,     // an ellipse outline `corner` pixels thick
+    Diamond = 6,  // corners at the middles of the quad's sides
+    Heart = 7,
+};
+
+// A quad on screen: its centre, half size and rotation (radians, clockwise on screen).
+struct UiQuad
+{
+    glm::vec2 centre{0.0f};
+    glm::vec2 halfSize{0.0f};
+    float rotation = 0.0f;
+};
+
+class UiBatch
+{
+  public:
+    UiBatch();
+    ~UiBatch();
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+
+    // The atlas the glyphs come from; uploaded once.
+    void SetFont(std::shared_ptr<const FontAtlas> font);
+    const FontAtlas* Font() const { return font_.get(); }
+
+    void Begin(glm::ivec2 viewport);
+    // Later quads are cut to this rectangle (pixels: left, top, right, bottom) until changed.
+    void SetClip(glm::vec4 clip) { clip_ = clip; }
+    void ClearClip() { clip_ = glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f); }
+    glm::vec4 Clip() const { return clip_; }
+    void Shape(UiShape shape, const UiQuad& quad, glm::vec4 colour, float corner = 0.0f);
+    // `weight` thickens (positive) or thins the glyph by that many em; outlines are a thick dark pass below.
+    void Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 colour,
+               float weight = 0.0f);
+    void End();
+
+    size_t QuadCount() const { return vertices_.size() / 4; }
+
+  private:
+    struct Vertex
+    {
+        glm::vec2 position;
+        glm::vec2 local; // shapes: pixels from the centre; glyphs: atlas uv
+        glm::vec4 colour;
+        glm::vec4 shape; // x: UiShape, y, z: half size (shapes) or weight (glyphs), w: corner
+        glm::vec4 clip;
+    };
+    void Push(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& local,
+              glm::vec4 colour, glm::vec4 shape);
+
+    std::unique_ptr<ShaderProgram> program_;
+    std::shared_ptr<const FontAtlas> font_;
+    unsigned texture_ = 0;
+    unsigned vao_ = 0;
+    unsigned vbo_ = 0;
+    unsigned ebo_ = 0;
+    size_t indexCapacity_ = 0;
+    size_t vertexCapacity_ = 0;
+    glm::ivec2 viewport_{0};
+    glm::vec4 clip_{-1e9f, -1e9f, 1e9f, 1e9f};
+    std::vector<Vertex> vertices_;
+};
+
+} // namespace engine

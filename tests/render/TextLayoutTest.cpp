@@ -1,0 +1,136 @@
+// Text layout over the real font's metrics: decoding, wrapping, line breaks,
+// alignment and run colours.
+#include "engine/render/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+
+using engine::FontAtlas;
+using engine::LayoutRun;
+using engine::LayoutText;
+using engine::TextStyle;
+
+const FontAtlas& Font()
+{
+    static std::shared_ptr<const FontAtlas> font = []
+    {
+        std::string error;
+        auto f = FontAtlas::Shared(FontAtlas::kDefaultFont, error);
+        if (!f)
+        {
+            ADD_FAILURE() << error;
+        }
+        return f;
+    }();
+    return *font;
+}
+
+float Left(const engine::TextBlock& b)
+{
+    float x = 1e9f;
+    for (const auto& g : b.glyphs)
+    {
+        x = std::min(x, g.min.x);
+    }
+    return x;
+}
+
+float Right(const engine::TextBlock& b)
+{
+    float x = -1e9f;
+    for (const auto& g : b.glyphs)
+    {
+        x = std::max(x, g.max.x);
+    }
+    return x;
+}
+
+TEST(TextLayout, DecodesUtf8AndMarksBrokenBytes)
+{
+    EXPECT_EQ(engine::DecodeUtf8("a\xC3\xA9\xE2\x98\x85"), U"a\u00E9\u2605");
+    EXPECT_EQ(engine::DecodeUtf8("\xF0\x9F\x98\x80"), U"\U0001F600");
+    EXPECT_EQ(engine::DecodeUtf8("x\xFFy"), U"x\uFFFDy");
+    EXPECT_EQ(engine::DecodeUtf8("\xE2\x98"), U"\uFFFD\uFFFD"); // cut short
+}
+
+TEST(TextLayout, AFontThatIsNotThereIsAClearError)
+{
+    std::string error;
+    EXPECT_EQ(FontAtlas::Shared("/nonexistent/Font.ttf", error), nullptr);
+    EXPECT_NE(error.find("/nonexistent/Font.ttf"), std::string::npos);
+}
+
+TEST(TextLayout, EveryVisibleCharacterGetsAGlyphInItsRunsColour)
+{
+    const glm::vec4 red(1, 0, 0, 1);
+    const glm::vec4 green(0, 1, 0, 1);
+    const auto block = LayoutText(Font(), {LayoutRun{"ab c", red}, LayoutRun{"\u00E9\u2605", green}},
+                                  TextStyle{}, glm::vec2(1000, 100));
+    ASSERT_EQ(block.glyphs.size(), 5u); // the space takes room but draws nothing
+    EXPECT_EQ(block.glyphs[0].colour, red);
+    EXPECT_EQ(block.glyphs[2].colour, red);
+    EXPECT_EQ(block.glyphs[3].colour, green);
+    EXPECT_EQ(block.glyphs[4].colour, green);
+    for (size_t i = 1; i < block.glyphs.size(); ++i)
+    {
+        EXPECT_GT(block.glyphs[i].min.x, block.glyphs[i - 1].min.x); // left to right
+    }
+    EXPECT_EQ(block.lines, 1);
+}
+
+TEST(TextLayout, LongTextWrapsAtSpacesAndNewlinesAlwaysBreak)
+{
+    TextStyle style;
+    style.size = 20;
+    const auto wide = LayoutText(Font(), {LayoutRun{"one two three"}}, style, glm::vec2(1000, 200));
+    EXPECT_EQ(wide.lines, 1);
+    const auto narrow =
+        LayoutText(Font(), {LayoutRun{"one two three"}}, style, glm::vec2(wide.size.x * 0.75f, 200));
+    EXPECT_EQ(narrow.lines, 2);
+    EXPECT_LE(narrow.size.x, wide.size.x * 0.75f);
+    EXPECT_FLOAT_EQ(narrow.size.y, wide.size.y * 2);
+    const auto broken = LayoutText(Font(), {LayoutRun{"one\ntwo"}}, style, glm::vec2(1000, 200));
+    EXPECT_EQ(broken.lines, 2);
+    // A single word longer than the box stays whole on its line.
+    const auto word = LayoutText(Font(), {LayoutRun{"unbreakable"}}, style, glm::vec2(10, 200));
+    EXPECT_EQ(word.lines, 1);
+    // Without wrapping, the narrow box keeps one line.
+    style.wrap = false;
+    EXPECT_EQ(LayoutText(Font(), {LayoutRun{"one two three"}}, style, glm::vec2(10, 200)).lines, 1);
+}
+
+TEST(TextLayout, AlignmentPlacesTheBlockInTheBox)
+{
+    const glm::vec2 box(400, 200);
+    TextStyle style;
+    style.size = 30;
+    style.align = {0.0f, 0.0f};
+    const float size = style.size;
+    const auto left = LayoutText(Font(), {LayoutRun{"Play"}}, style, box);
+    style.align = {0.5f, 0.5f};
+    const auto centre = LayoutText(Font(), {LayoutRun{"Play"}}, style, box);
+    style.align = {1.0f, 1.0f};
+    const auto right = LayoutText(Font(), {LayoutRun{"Play"}}, style, box);
+
+    // Glyph boxes carry the distance field's margin around the ink.
+    const float margin = Font().Spread() * size;
+    EXPECT_LT(Left(left), 3.0f);
+    EXPECT_GE(Left(left), -margin);
+    EXPECT_GT(Right(right), box.x - 8.0f);
+    EXPECT_LE(Right(right), box.x + margin + 1.0f);
+    // Centred: the same room either side, within the glyphs' side bearings.
+    EXPECT_NEAR(Left(centre), box.x - Right(centre), 6.0f);
+    // Vertically: upper text starts at the top, lower text ends at the bottom.
+    EXPECT_LT(left.glyphs[0].min.y, 30.0f);
+    EXPECT_GT(right.glyphs[0].max.y, box.y - 30.0f);
+    // Bigger type, bigger glyphs.
+    style.size = 60;
+    const auto big = LayoutText(Font(), {LayoutRun{"Play"}}, style, box);
+    EXPECT_NEAR(big.size.x, right.size.x * 2, 1.0f);
+}
+
+} // namespace
