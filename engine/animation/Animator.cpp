@@ -20,19 +20,6 @@ namespace
 // another... is a loop in the controller's code; stop it rather than hang.
 constexpr int kMaxChainedChanges = 16;
 
-const char* KindName(AnimatorParameterKind kind)
-{
-    switch (kind)
-    {
-    case AnimatorParameterKind::Float:
-        return "float";
-    case AnimatorParameterKind::Int:
-        return "int";
-    case AnimatorParameterKind::Bool:
-        return "bool";
-    }
-    return "?";
-}
 } // namespace
 
 // ------------------------------------------------------------ loading
@@ -148,7 +135,7 @@ Animator::Value* Animator::Find(std::string_view name, AnimatorParameterKind kin
             {
                 Notice(controller_->file + "|kind|" + std::string(name),
                        fmt::format("{0}: parameter \"{1}\" of {2} is {3}, not {4}", Describe(), name,
-                                   controller_->file, KindName(value.kind), KindName(kind)));
+                                   controller_->file, ParameterKindName(value.kind), ParameterKindName(kind)));
                 return nullptr;
             }
             return &value;

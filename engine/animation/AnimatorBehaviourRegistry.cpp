@@ -11,28 +11,9 @@ AnimatorBehaviourRegistry& AnimatorBehaviourRegistry::Global()
     return registry;
 }
 
-ComponentType& AnimatorBehaviourRegistry::Add(std::string name, std::type_index type)
-{
-    if (auto it = byType_.find(type); it != byType_.end())
-    {
-        it->second->fields.clear();
-        return *it->second;
-    }
-    assert(!byName_.contains(name) && "two behaviour types registered under one name");
-    auto entry = std::make_unique<ComponentType>();
-    entry->name = std::move(name);
-    entry->type = type;
-    ComponentType& ref = *entry;
-    byName_[ref.name] = &ref;
-    byType_[type] = &ref;
-    types_.push_back(std::move(entry));
-    return ref;
-}
-
 const ComponentType* AnimatorBehaviourRegistry::Find(std::string_view name) const
 {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? nullptr : it->second;
+    return types_.Find(name);
 }
 
 std::unique_ptr<AnimatorBehaviour> AnimatorBehaviourRegistry::Create(const ComponentType& type) const

@@ -25,9 +25,7 @@ class AnimatorBehaviourRegistry
     template <class T> static TypeBuilder<T> Register(std::string name)
     {
         static_assert(std::is_base_of_v<AnimatorBehaviour, T>);
-        ComponentType& type = Global().Add(std::move(name), typeid(T));
-        type.create = [] { return std::make_unique<T>(); };
-        return TypeBuilder<T>(type);
+        return Global().types_.Type<T>(std::move(name));
     }
 
     const ComponentType* Find(std::string_view name) const;
@@ -37,11 +35,8 @@ class AnimatorBehaviourRegistry
     std::unique_ptr<AnimatorBehaviour> Create(const ComponentType& type) const;
 
   private:
-    ComponentType& Add(std::string name, std::type_index type);
-
-    std::vector<std::unique_ptr<ComponentType>> types_;
-    std::unordered_map<std::string, ComponentType*> byName_;
-    std::unordered_map<std::type_index, ComponentType*> byType_;
+    // Kept apart from the component registry: behaviour names are their own namespace.
+    TypeRegistry types_;
 };
 
 } // namespace engine

@@ -42,4 +42,18 @@ void AnimatorController::IndexParameters()
     }
 }
 
+const char* ParameterKindName(AnimatorParameterKind kind)
+{
+    switch (kind)
+    {
+    case AnimatorParameterKind::Float:
+        return "float";
+    case AnimatorParameterKind::Int:
+        return "int";
+    case AnimatorParameterKind::Bool:
+        return "bool";
+    }
+    return "?";
+}
+
 } // namespace engine

@@ -25,6 +25,9 @@ enum class AnimatorParameterKind
     Bool,
 };
 
+// "float", "int" or "bool", as controller files and messages spell them.
+const char* ParameterKindName(AnimatorParameterKind kind);
+
 struct AnimatorParameter
 {
     std::string name;

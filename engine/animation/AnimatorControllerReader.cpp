@@ -17,19 +17,6 @@ namespace
 {
 constexpr std::string_view kAnyState = "AnyState";
 
-const char* KindName(AnimatorParameterKind kind)
-{
-    switch (kind)
-    {
-    case AnimatorParameterKind::Float:
-        return "float";
-    case AnimatorParameterKind::Int:
-        return "int";
-    case AnimatorParameterKind::Bool:
-        return "bool";
-    }
-    return "?";
-}
 
 struct OpName
 {
@@ -369,7 +356,7 @@ class Parser
                 if (p.kind != AnimatorParameterKind::Float)
                 {
                     auto scope = read_.Enter("speedParameter");
-                    read_.Fail("parameter \"" + p.name + "\" is " + KindName(p.kind) +
+                    read_.Fail("parameter \"" + p.name + "\" is " + ParameterKindName(p.kind) +
                                ", a speed multiplier must be float");
                 }
             }
@@ -521,7 +508,7 @@ class Parser
         if (!OpFits(condition.op, p.kind))
         {
             auto scope = read_.Enter("op");
-            read_.Fail("\"" + opName + "\" does not apply to the " + KindName(p.kind) + " parameter \"" +
+            read_.Fail("\"" + opName + "\" does not apply to the " + ParameterKindName(p.kind) + " parameter \"" +
                        p.name + "\"");
             return false;
         }

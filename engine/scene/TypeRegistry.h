@@ -82,6 +82,8 @@ public:
         return *this;
     }
 
+    ComponentType& Entry() { return type_; }
+
 private:
     ComponentType& type_;
 };
@@ -91,22 +93,29 @@ class TypeRegistry
 public:
     static TypeRegistry& Global();
 
+    // Any type read from files; registering a type again keeps its entry and replaces its fields.
+    template <class T> TypeBuilder<T> Type(std::string name)
+    {
+        static_assert(std::is_base_of_v<Serializable, T>);
+        ComponentType& type = Add(std::move(name), typeid(T));
+        type.create = [] { return std::make_unique<T>(); };
+        return TypeBuilder<T>(type);
+    }
+
     template <class T> TypeBuilder<T> Component(std::string name)
     {
         static_assert(std::is_base_of_v<engine::Component, T>);
-        ComponentType& type = Add(std::move(name), typeid(T));
-        type.hooks = HookMaskOf<T>();
-        type.create = [] { return std::make_unique<T>(); };
-        return TypeBuilder<T>(type);
+        TypeBuilder<T> builder = Type<T>(std::move(name));
+        builder.Entry().hooks = HookMaskOf<T>();
+        return builder;
     }
 
     template <class T> TypeBuilder<T> Data(std::string name)
     {
         static_assert(std::is_base_of_v<DataAsset, T>);
-        ComponentType& type = Add(std::move(name), typeid(T));
-        type.isDataAsset = true;
-        type.create = [] { return std::make_unique<T>(); };
-        return TypeBuilder<T>(type);
+        TypeBuilder<T> builder = Type<T>(std::move(name));
+        builder.Entry().isDataAsset = true;
+        return builder;
     }
 
     const ComponentType* Find(std::string_view name) const;
