@@ -2,7 +2,9 @@
 // llvmpipe: a crowd of 200 posed characters, each with a world-space health
 // bar and a name label, a range ring, and a small screen-space HUD. Only
 // drawing is timed (glFinish included); the world is stepped between frames
-// untimed so the animators keep moving.
+// untimed so the animators keep moving. The second argument is the number of
+// multisampling samples (the renderer's default is 4), to show what the
+// smoother edges cost on a software rasteriser.
 #include "engine/animation/Animator.h"
 #include "engine/animation/SimulationTypes.h"
 #include "engine/effects/Camera.h"
