@@ -139,7 +139,7 @@ TEST_F(StarRoadPopupTest, BuildsOneRowPerLevelInFallingOrderAfterTheFirstTwoChil
     OpenPopup();
 
     EXPECT_EQ(Views(), (std::vector<RowView>{
-                           {"3", "25", "", "button_orange", false},
+                           {"3", "25", "", "chest", false},
                            {"2", "10", "", "hero_archer", true},
                            {"1", "0", "100", "coin", true},
                        }));
@@ -166,7 +166,7 @@ TEST_F(StarRoadPopupTest, ShowsEveryRewardKindAndNoPictureWhereNoneFits)
         {"5", "30", "", std::nullopt, false}, // unknown type: the same
         {"4", "20", "", std::nullopt, false}, // chest without an icon asks for "chest", which has none
         {"3", "10", "", std::nullopt, false}, // hero missing from the catalogue
-        {"2", "5", "3", "crystal", false},    {"1", "0", "5", "badge", false},
+        {"2", "5", "3", "crystal", false},    {"1", "0", "5", "token", false},
     };
     EXPECT_EQ(Views(), expected);
 }
