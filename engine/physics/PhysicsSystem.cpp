@@ -1,0 +1,666 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/ShapeOverlap.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine
+{
+
+PhysicsSystem::PhysicsSystem(World& world, PhysicsSettings settings) : world_(world), settings_(settings)
+{
+    assert(!world.GetSystem<PhysicsSystem>() && "a world has one physics system");
+    // Colliders and bodies that exist already (a scene loaded before the system was added).
+    for (Collider* collider : world.FindAll<Collider>(true))
+    {
+        Register(*collider);
+    }
+    for (RigidBody* body : world.FindAll<RigidBody>(true))
+    {
+        Register(*body);
+    }
+}
+
+PhysicsSystem::~PhysicsSystem()
+{
+    // The world destroys its objects before its systems, so nothing should be
+    // left; forget ourselves anyway rather than leave a dangling pointer.
+    for (auto* list : {&colliders_, &pending_})
+    {
+        for (Entry& entry : *list)
+        {
+            if (Collider* c = entry.collider.Get())
+            {
+                c->system_ = nullptr;
+            }
+        }
+    }
+    for (const Ref<RigidBody>& ref : moveQueue_)
+    {
+        if (RigidBody* body = ref.Get())
+        {
+            body->system_ = nullptr;
+            body->queued_ = false;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsSystem::Register(Collider& collider)
+{
+    if (collider.system_ == this)
+    {
+        return;
+    }
+    collider.system_ = this;
+    collider.serial_ = nextSerial_++;
+    // Made while a step runs (OnPhysicsStep, a trigger callback): that step has
+    // already gathered its colliders, so this one joins at the next.
+    const bool inStep = stepping_ || world_.Time().InFixedStep();
+    pending_.push_back(Entry{Ref<Collider>(collider), collider.serial_, stepIndex_ + (inStep ? 1 : 0)});
+}
+
+void PhysicsSystem::Register(RigidBody& body)
+{
+    body.system_ = this;
+    if (body.HasPendingMove() && !body.queued_)
+    {
+        body.queued_ = true;
+        QueueMove(body);
+    }
+}
+
+void PhysicsSystem::QueueMove(RigidBody& body)
+{
+    moveQueue_.push_back(Ref<RigidBody>(body));
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsSystem::Step()
+{
+    assert(!stepping_ && "a physics step was started from inside a physics step");
+    stepping_ = true;
+    AdmitPending();
+    ApplyMoves();
+    GatherParts();
+    FindCandidates();
+    ResolveSolids();
+    FindTriggerPairs();
+    CompareWithLastStep();
+    Dispatch();
+    ++stepIndex_;
+    stepping_ = false;
+}
+
+void PhysicsSystem::AdmitPending()
+{
+    // Pending entries are in registration order, which is also join order.
+    size_t admitted = 0;
+    while (admitted < pending_.size() && pending_[admitted].joinStep <= stepIndex_)
+    {
+        if (pending_[admitted].collider)
+        {
+            colliders_.push_back(std::move(pending_[admitted]));
+        }
+        ++admitted;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(admitted));
+}
+
+void PhysicsSystem::ApplyMoves()
+{
+    for (const Ref<RigidBody>& ref : moveQueue_)
+    {
+        RigidBody* body = ref.Get();
+        if (!body)
+        {
+            continue;
+        }
+        body->queued_ = false;
+        if (body->IsActiveAndEnabled())
+        {
+            Transform& t = body->GetTransform();
+            if (body->pendingPosition_)
+            {
+                t.SetPosition(*body->pendingPosition_);
+            }
+            if (body->pendingRotation_)
+            {
+                t.SetRotation(*body->pendingRotation_);
+            }
+        }
+        body->pendingPosition_.reset();
+        body->pendingRotation_.reset();
+    }
+    moveQueue_.clear();
+}
+
+void PhysicsSystem::GatherParts()
+{
+    parts_.clear();
+    hot_.clear();
+    roles_.clear();
+    boxes_.clear();
+    bodies_.clear();
+    const uint64_t stamp = stepIndex_ + 1;
+    // One pass drops destroyed colliders (keeping serial order) and places the rest.
+    size_t kept = 0;
+    for (size_t r = 0; r < colliders_.size(); ++r)
+    {
+        Collider* c = colliders_[r].collider.Get();
+        if (!c)
+        {
+            continue;
+        }
+        if (kept != r)
+        {
+            colliders_[kept] = std::move(colliders_[r]);
+        }
+        const size_t entry = kept++;
+        if (!c->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        const WorldShape shape = c->ComputeWorldShape();
+        if (!shape.IsFinite())
+        {
+            if (!c->warnedNotFinite_)
+            {
+                c->warnedNotFinite_ = true;
+                Log::Format(
+                    "Collider on \"{0}\" has a position, turn or size that is not a number; physics skips it",
+                    c->Object().Path());
+            }
+            continue;
+        }
+        Part part;
+        part.collider = c;
+        part.object = &c->Object();
+        part.entry = static_cast<uint32_t>(entry);
+        part.serial = colliders_[entry].serial;
+        part.epoch = c->epoch_;
+        const auto& components = part.object->Components();
+        part.componentCount = static_cast<uint32_t>(components.size());
+        part.listens = false;
+        for (const auto& component : components)
+        {
+            part.listens = part.listens || (component->Hooks() & HookTriggers) != 0;
+        }
+        Hot hot{shape.center, 0.0f, part.object, -1, -1};
+        if (c->isTrigger)
+        {
+            part.role = Role::Trigger;
+        }
+        else if (RigidBody* body = c->body_.Get(); body && body->IsActiveAndEnabled())
+        {
+            if (body->solid)
+            {
+                part.role = Role::Body;
+                if (body->slotStamp_ != stamp)
+                {
+                    body->slotStamp_ = stamp;
+                    body->slot_ = static_cast<uint32_t>(bodies_.size());
+                    bodies_.push_back(BodyState{body, glm::vec3(0.0f)});
+                }
+                hot.bodySlot = static_cast<int32_t>(body->slot_);
+            }
+            else
+            {
+                part.role = Role::Ghost;
+            }
+        }
+        else
+        {
+            part.role = Role::Static;
+        }
+        parts_.push_back(part);
+        hot_.push_back(hot);
+        roles_.push_back(part.role);
+        Place(parts_.size() - 1, shape);
+    }
+    colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(kept), colliders_.end());
+}
+
+void PhysicsSystem::Place(size_t index, const WorldShape& shape)
+{
+    Hot& hot = hot_[index];
+    hot.center = shape.center;
+    if (shape.kind == ColliderShape::Sphere)
+    {
+        hot.radius = shape.radius;
+        hot.box = -1;
+    }
+    else if (hot.box < 0)
+    {
+        hot.box = static_cast<int32_t>(boxes_.size());
+        boxes_.push_back(shape);
+    }
+    else
+    {
+        boxes_[static_cast<size_t>(hot.box)] = shape;
+    }
+    parts_[index].bounds = shape.Bounds();
+}
+
+namespace
+{
+bool OverlapY(const Aabb& a, const Aabb& b)
+{
+    return a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+} // namespace
+
+void PhysicsSystem::FindCandidates()
+{
+    solidPairs_.clear();
+    triggerCandidates_.clear();
+    // Bodies may yet be pushed this step, carrying colliders under them along.
+    // Their boxes are grown by the margin, so this one walk also finds every
+    // trigger pair they can end up in as long as no push exceeds it.
+    grown_ = bodies_.empty() ? 0.0f : margin_;
+    grid_.Begin(settings_.cellSize);
+    for (size_t i = 0; i < parts_.size(); ++i)
+    {
+        const Role role = roles_[i];
+        Aabb box = parts_[i].bounds;
+        if (grown_ > 0.0f && (role == Role::Body || parts_[i].object->GetTransform().Parent()))
+        {
+            box.min -= glm::vec3(grown_, 0.0f, grown_);
+            box.max += glm::vec3(grown_, 0.0f, grown_);
+        }
+        const uint8_t tags = role == Role::Trigger ? kTriggerTag : (role == Role::Body ? kBodyTag : 0);
+        grid_.Add(FlatBox(box), static_cast<uint32_t>(i), tags);
+    }
+    grid_.Finish();
+
+    // Pairs with a trigger are kept for the exact test once pushes are done;
+    // a body with another body or a static is a contact to resolve, the body
+    // first. Statics never meet statics, ghosts only meet triggers.
+    grid_.ForEachPair(kTriggerTag | kBodyTag,
+                      [this](uint32_t i, uint32_t j)
+                      {
+                          if (hot_[i].object == hot_[j].object)
+                          {
+                              return;
+                          }
+                          const Role ri = roles_[i];
+                          const Role rj = roles_[j];
+                          if (ri == Role::Trigger || rj == Role::Trigger)
+                          {
+                              triggerCandidates_.push_back(IndexPair{i, j});
+                          }
+                          else if (ri != Role::Ghost && rj != Role::Ghost)
+                          {
+                              solidPairs_.push_back(ri == Role::Body ? IndexPair{i, j} : IndexPair{j, i});
+                          }
+                      });
+}
+
+void PhysicsSystem::ResolveSolids()
+{
+    moved_ = 0.0f;
+    if (solidPairs_.empty())
+    {
+        return;
+    }
+
+    // Gauss-Seidel: each contact is pushed apart at once, so later contacts see
+    // the result. Two bodies split the push; a body against a static takes all.
+    auto resolve = [this](const IndexPair& pair)
+    {
+        const Hot& a = hot_[pair.a];
+        const Hot& b = hot_[pair.b];
+        BodyState& bodyA = bodies_[static_cast<size_t>(a.bodySlot)];
+        BodyState* bodyB = b.bodySlot >= 0 ? &bodies_[static_cast<size_t>(b.bodySlot)] : nullptr;
+        const glm::vec3 centerA = a.center + bodyA.push;
+        const glm::vec3 centerB = bodyB ? b.center + bodyB->push : b.center;
+        Penetration pen;
+        if (a.box < 0 && b.box < 0)
+        {
+            if (!SpherePenetrationXZ(centerA, a.radius, centerB, b.radius, pen))
+            {
+                return false;
+            }
+        }
+        else
+        {
+            WorldShape sa = ShapeOf(a);
+            sa.center = centerA;
+            WorldShape sb = ShapeOf(b);
+            sb.center = centerB;
+            if (!PenetrationXZ(sa, sb, pen))
+            {
+                return false;
+            }
+        }
+        const glm::vec3 normal(pen.normal.x, 0.0f, pen.normal.y);
+        const float depth = pen.depth + settings_.separation;
+        if (bodyB)
+        {
+            bodyA.push -= normal * (0.5f * depth);
+            bodyB->push += normal * (0.5f * depth);
+        }
+        else
+        {
+            bodyA.push -= normal * depth;
+        }
+        return true;
+    };
+    for (int iteration = 0; iteration < settings_.solverIterations; ++iteration)
+    {
+        bool pushed = false;
+        for (const IndexPair& pair : solidPairs_)
+        {
+            pushed = resolve(pair) || pushed;
+        }
+        if (!pushed)
+        {
+            break;
+        }
+    }
+    // Walls win: whatever the body contacts left, a last pass takes bodies out of statics.
+    for (const IndexPair& pair : solidPairs_)
+    {
+        if (hot_[pair.b].bodySlot < 0)
+        {
+            resolve(pair);
+        }
+    }
+
+    bool anyPush = false;
+    for (const BodyState& state : bodies_)
+    {
+        if (state.push != glm::vec3(0.0f))
+        {
+            anyPush = true;
+            moved_ = std::max(moved_, glm::length(state.push));
+            Transform& t = state.body->GetTransform();
+            t.SetPosition(t.Position() + state.push);
+        }
+    }
+    if (!anyPush)
+    {
+        return;
+    }
+    // Triggers are found from the final places. A pushed top-level body just
+    // slides; colliders under a parent (a hero's child range) are placed again
+    // since their parent may have been pushed.
+    for (size_t i = 0; i < parts_.size(); ++i)
+    {
+        Part& part = parts_[i];
+        Hot& hot = hot_[i];
+        if (part.object->GetTransform().Parent())
+        {
+            const glm::vec3 before = hot.center;
+            Place(i, part.collider->ComputeWorldShape());
+            moved_ = std::max(moved_, glm::length(hot.center - before));
+        }
+        else if (hot.bodySlot >= 0)
+        {
+            const glm::vec3 push = bodies_[static_cast<size_t>(hot.bodySlot)].push;
+            hot.center += push;
+            part.bounds.min += push;
+            part.bounds.max += push;
+            if (hot.box >= 0)
+            {
+                boxes_[static_cast<size_t>(hot.box)].center += push;
+            }
+        }
+    }
+}
+
+void PhysicsSystem::FindTriggerPairs()
+{
+    // The next step's margin follows this step's largest push, within limits:
+    // crowds pushing a little keep it small, a spawn into a crowd widens it.
+    const float moved = moved_;
+    margin_ = std::clamp(1.5f * moved, kMinMargin, kMaxMargin);
+
+    if (moved > 0.99f * grown_)
+    {
+        // Something was pushed further than the boxes were grown: walk again
+        // from the final places (rare: a teleport into a crowd).
+        triggerCandidates_.clear();
+        grid_.Begin(settings_.cellSize);
+        for (size_t i = 0; i < parts_.size(); ++i)
+        {
+            grid_.Add(FlatBox(parts_[i].bounds), static_cast<uint32_t>(i),
+                      roles_[i] == Role::Trigger ? kTriggerTag : 0);
+        }
+        grid_.Finish();
+        grid_.ForEachPair(kTriggerTag,
+                          [this](uint32_t i, uint32_t j)
+                          {
+                              if (hot_[i].object != hot_[j].object)
+                              {
+                                  triggerCandidates_.push_back(IndexPair{i, j});
+                              }
+                          });
+    }
+
+    // The exact test from the final places.
+    foundPairs_.clear();
+    triggerPairs_.clear();
+    for (const IndexPair& candidate : triggerCandidates_)
+    {
+        const uint32_t i = candidate.a;
+        const uint32_t j = candidate.b;
+        const Hot& a = hot_[i];
+        const Hot& b = hot_[j];
+        if (a.box < 0 && b.box < 0)
+        {
+            if (!SpheresOverlap(a.center, a.radius, b.center, b.radius))
+            {
+                continue;
+            }
+        }
+        else if (!OverlapY(parts_[i].bounds, parts_[j].bounds) || !ShapesOverlap(ShapeOf(a), ShapeOf(b)))
+        {
+            continue;
+        }
+        foundPairs_.push_back(i < j ? IndexPair{i, j} : IndexPair{j, i});
+    }
+
+    // Counting sort by the first index, then each (short) group by the second:
+    // the pairs come out in serial order at linear cost.
+    pairStarts_.assign(parts_.size() + 1, 0);
+    for (const IndexPair& p : foundPairs_)
+    {
+        ++pairStarts_[p.a + 1];
+    }
+    for (size_t i = 1; i < pairStarts_.size(); ++i)
+    {
+        pairStarts_[i] += pairStarts_[i - 1];
+    }
+    triggerPairs_.resize(foundPairs_.size());
+    for (const IndexPair& p : foundPairs_)
+    {
+        triggerPairs_[pairStarts_[p.a]++] = p;
+    }
+    // pairStarts_[a] is now the end of group a.
+    uint32_t begin = 0;
+    for (size_t a = 0; a < parts_.size(); ++a)
+    {
+        const uint32_t end = pairStarts_[a];
+        if (end - begin > 1)
+        {
+            std::sort(triggerPairs_.begin() + begin, triggerPairs_.begin() + end,
+                      [](const IndexPair& x, const IndexPair& y) { return x.b < y.b; });
+        }
+        begin = end;
+    }
+}
+
+int64_t PhysicsSystem::FindPart(uint64_t serial) const
+{
+    auto it = std::lower_bound(parts_.begin(), parts_.end(), serial,
+                               [](const Part& p, uint64_t s) { return p.serial < s; });
+    return it != parts_.end() && it->serial == serial ? it - parts_.begin() : -1;
+}
+
+void PhysicsSystem::CompareWithLastStep()
+{
+    events_.clear();
+    current_.clear();
+    auto before = [](uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2)
+    { return a1 < a2 || (a1 == a2 && b1 < b2); };
+    size_t i = 0;
+    size_t j = 0;
+    while (i < previous_.size() || j < triggerPairs_.size())
+    {
+        const PairRecord* old = i < previous_.size() ? &previous_[i] : nullptr;
+        if (j == triggerPairs_.size() ||
+            (old && before(old->serialA, old->serialB, parts_[triggerPairs_[j].a].serial,
+                           parts_[triggerPairs_[j].b].serial)))
+        {
+            // Gone from this step. An exit only if both colliders still take
+            // part and never stopped in between; otherwise it ends silently.
+            const int64_t a = FindPart(old->serialA);
+            const int64_t b = FindPart(old->serialB);
+            if (a >= 0 && b >= 0 && parts_[static_cast<size_t>(a)].epoch == old->epochA &&
+                parts_[static_cast<size_t>(b)].epoch == old->epochB)
+            {
+                events_.push_back(Event{static_cast<uint32_t>(a), static_cast<uint32_t>(b), old->epochA,
+                                        old->epochB, EventKind::Exit});
+            }
+            ++i;
+            continue;
+        }
+        const IndexPair& pair = triggerPairs_[j];
+        const Part& a = parts_[pair.a];
+        const Part& b = parts_[pair.b];
+        EventKind kind = EventKind::Enter;
+        if (old && old->serialA == a.serial && old->serialB == b.serial)
+        {
+            if (old->epochA == a.epoch && old->epochB == b.epoch)
+            {
+                kind = EventKind::Stay;
+            }
+            ++i;
+        }
+        events_.push_back(Event{pair.a, pair.b, a.epoch, b.epoch, kind});
+        current_.push_back(PairRecord{a.serial, b.serial, a.epoch, b.epoch});
+        ++j;
+    }
+    previous_.swap(current_);
+}
+
+void PhysicsSystem::Dispatch()
+{
+    // Callbacks may create, destroy, enable or disable anything: newly made
+    // colliders wait in pending_, and every call first makes sure both
+    // colliders are still alive, taking part and unchanged since detection
+    // (cheaply, while no collider at all has stopped since the dispatch began).
+    stopsAtDispatch_ = colliderStops_;
+    for (size_t e = 0; e < events_.size(); ++e)
+    {
+        Deliver(events_[e], true);
+        Deliver(events_[e], false);
+    }
+}
+
+void PhysicsSystem::Deliver(const Event& event, bool toA)
+{
+    const Part& self = parts_[toA ? event.a : event.b];
+    if (!self.listens)
+    {
+        return;
+    }
+    const Part& other = parts_[toA ? event.b : event.a];
+    const uint32_t selfEpoch = toA ? event.epochA : event.epochB;
+    const uint32_t otherEpoch = toA ? event.epochB : event.epochA;
+    auto stillValid = [&]
+    {
+        if (colliderStops_ == stopsAtDispatch_)
+        {
+            return true;
+        }
+        const Collider* s = colliders_[self.entry].collider.Get();
+        const Collider* o = colliders_[other.entry].collider.Get();
+        return s && o && s->epoch_ == selfEpoch && o->epoch_ == otherEpoch && s->IsActiveAndEnabled() &&
+               o->IsActiveAndEnabled();
+    };
+    if (!stillValid())
+    {
+        return;
+    }
+    // Both good: the step's pointers are live.
+    Collider& otherCollider = *other.collider;
+    const SceneObject& object = *self.object;
+    bool checked = true;
+    for (size_t k = 0; k < self.componentCount; ++k)
+    {
+        // Anything may have changed in the previous call.
+        if (!checked)
+        {
+            if (!stillValid())
+            {
+                return;
+            }
+            checked = true;
+        }
+        // Indexing, not iterators: a callback may add components and grow the list.
+        Component* c = object.Components()[k].get();
+        if (!(c->Hooks() & HookTriggers) || !c->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        checked = false;
+        switch (event.kind)
+        {
+        case EventKind::Enter:
+            c->OnTriggerEnter(otherCollider);
+            break;
+        case EventKind::Stay:
+            c->OnTriggerStay(otherCollider);
+            break;
+        case EventKind::Exit:
+            c->OnTriggerExit(otherCollider);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(glm::vec3 center, float radius,
+                                                    TriggerQuery triggers) const
+{
+    std::vector<Collider*> found;
+    OverlapSphere(center, radius, found, triggers);
+    return found;
+}
+
+void PhysicsSystem::OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
+                                  TriggerQuery triggers) const
+{
+    out.clear();
+    const WorldShape probe = WorldShape::Sphere(center, std::max(0.0f, radius));
+    // A direct pass over current transforms: exact at any moment of the frame,
+    // not just right after a step.
+    for (auto* list : {&colliders_, &pending_})
+    {
+        for (const Entry& entry : *list)
+        {
+            Collider* c = entry.collider.Get();
+            if (!c || !c->IsActiveAndEnabled() || (c->isTrigger && triggers == TriggerQuery::Ignore))
+            {
+                continue;
+            }
+            const WorldShape shape = c->ComputeWorldShape();
+            if (shape.IsFinite() && ShapesOverlap(probe, shape))
+            {
+                out.push_back(c);
+            }
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,220 @@
+#pragma once
+// Overlaps, trigger callbacks and solid kinematic bodies for one World.
+// Add it with world.AddSystem<PhysicsSystem>(world); colliders and bodies made
+// before or after find it on their own. docs/physics.md has the full rules.
+//
+// One step (FixedStep, after every component's OnPhysicsStep):
+//   1. colliders made since the last step join; destroyed ones leave
+//   2. requested RigidBody moves and turns are applied
+//   3. every collider that takes part is placed from its current world
+//      transform (tweens and direct transform writes count like moves)
+//   4. solid bodies are pushed out of solid colliders, in XZ only
+//   5. overlaps with at least one trigger are found from the final places
+//   6. compared with the last step's overlaps: enter / stay / exit, then the
+//      callbacks run in order of the pair's collider serials
+#include "engine/physics/Collider.h"
+#include "engine/physics/SpatialHashGrid.h"
+#include "engine/physics/WorldShape.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/WorldSystem.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine
+{
+
+class RigidBody;
+class World;
+
+struct PhysicsSettings
+{
+    int solverIterations = 4; // push passes over the solid contacts of a step
+    float cellSize = 0.0f;    // broadphase cell edge in metres; 0 picks one from the collider sizes each step
+    float separation = 1e-4f; // pushed bodies end this far apart so resting contact is not overlap
+};
+
+enum class TriggerQuery
+{
+    Include,
+    Ignore,
+};
+
+class PhysicsSystem : public WorldSystem
+{
+  public:
+    explicit PhysicsSystem(World& world, PhysicsSettings settings = {});
+    ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    void FixedStep() override { Step(); }
+    // One physics step; the world calls it through FixedStep.
+    void Step();
+
+    // Colliders taking part (live, enabled, active object) that overlap the
+    // sphere right now, from current transforms, in serial order. The
+    // pointers are good until the end of the frame; keep Ref<> beyond.
+    std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius,
+                                         TriggerQuery triggers = TriggerQuery::Include) const;
+    // The same into a caller's list (cleared first), to reuse its storage.
+    void OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
+                       TriggerQuery triggers = TriggerQuery::Include) const;
+
+    const PhysicsSettings& Settings() const { return settings_; }
+    // Steps run so far.
+    uint64_t StepCount() const { return stepIndex_; }
+    // Colliders known to the system (including disabled and not yet joined ones).
+    size_t ColliderCount() const { return colliders_.size() + pending_.size(); }
+    // Overlapping pairs with a trigger found by the last step.
+    size_t TriggerPairCount() const { return previous_.size(); }
+
+  private:
+    friend class Collider;
+    friend class RigidBody;
+
+    enum class Role : uint8_t
+    {
+        Trigger,
+        Body,   // non-trigger collider of an enabled, solid RigidBody
+        Static, // non-trigger collider without a body: pushes, never moves
+        Ghost,  // non-trigger collider of a non-solid body: only meets triggers
+    };
+    enum class EventKind : uint8_t
+    {
+        Enter,
+        Stay,
+        Exit,
+    };
+
+    struct Entry
+    {
+        Ref<Collider> collider;
+        uint64_t serial = 0;
+        uint64_t joinStep = 0; // pending colliders join at the first step with this index
+    };
+    // A collider taking part in the current step: what the pair tests read,
+    // kept to 32 bytes so a crowd's worth stays in cache while the grid hands
+    // out pairs in no particular order. Boxes keep their full shape in boxes_.
+    struct Hot
+    {
+        glm::vec3 center;
+        float radius;              // spheres
+        const SceneObject* object; // colliders of one object never meet
+        int32_t box;               // index into boxes_, or -1 for a sphere
+        int32_t bodySlot;          // index into bodies_ for Role::Body, else -1
+    };
+    // The rest of what the step knows of a collider taking part.
+    struct Part
+    {
+        Aabb bounds;
+        Collider* collider; // checked live this step; memory lasts to the end of the frame
+        const SceneObject* object;
+        uint32_t entry; // index into colliders_, whose Ref is re-checked before callbacks
+        // The object's components when the step gathered it, and whether any of
+        // them has trigger hooks: deliveries skip silent objects without
+        // touching them, and components added during the step wait for the next.
+        uint32_t componentCount;
+        bool listens;
+        uint64_t serial;
+        uint32_t epoch;
+        Role role;
+    };
+    struct BodyState
+    {
+        RigidBody* body;
+        glm::vec3 push;
+    };
+    struct IndexPair
+    {
+        uint32_t a;
+        uint32_t b;
+    };
+    // An overlap as remembered between steps: by serials (part indices change).
+    struct PairRecord
+    {
+        uint64_t serialA;
+        uint64_t serialB;
+        uint32_t epochA;
+        uint32_t epochB;
+    };
+    struct Event
+    {
+        uint32_t a;
+        uint32_t b;
+        uint32_t epochA;
+        uint32_t epochB;
+        EventKind kind;
+    };
+
+    void Register(Collider& collider);
+    void Register(RigidBody& body);
+    void QueueMove(RigidBody& body);
+    void NoteColliderStopped() { ++colliderStops_; }
+
+    void AdmitPending();
+    void ApplyMoves();
+    void GatherParts();
+    void FindCandidates();
+    void ResolveSolids();
+    void FindTriggerPairs();
+    void CompareWithLastStep();
+    void Dispatch();
+    void Deliver(const Event& event, bool toA);
+    int64_t FindPart(uint64_t serial) const;
+    void Place(size_t index, const WorldShape& shape);
+    WorldShape ShapeOf(const Hot& hot) const
+    {
+        return hot.box < 0 ? WorldShape::Sphere(hot.center, hot.radius)
+                           : boxes_[static_cast<size_t>(hot.box)];
+    }
+    static GridBox FlatBox(const Aabb& bounds)
+    {
+        return {bounds.min.x, bounds.min.z, bounds.max.x, bounds.max.z};
+    }
+
+    World& world_;
+    PhysicsSettings settings_;
+    uint64_t nextSerial_ = 1;
+    uint64_t stepIndex_ = 0;
+    bool stepping_ = false;
+    // Counts colliders that stopped taking part (disabled, deactivated,
+    // destroyed). While it holds still during a dispatch, every collider of the
+    // step is known good and the per-call checks can be skipped.
+    uint64_t colliderStops_ = 0;
+    uint64_t stopsAtDispatch_ = 0;
+
+    // How far bodies' boxes are grown for the one grid walk of a step, and
+    // what this step grew and moved; see FindCandidates.
+    static constexpr float kMinMargin = 0.05f;
+    static constexpr float kMaxMargin = 0.5f;
+    static constexpr uint8_t kTriggerTag = 1;
+    static constexpr uint8_t kBodyTag = 2;
+    float margin_ = 0.2f;
+    float grown_ = 0.0f;
+    float moved_ = 0.0f;
+
+    std::vector<Entry> colliders_; // in serial order
+    std::vector<Entry> pending_;
+    std::vector<Ref<RigidBody>> moveQueue_;
+
+    // Per-step working storage, kept to reuse its capacity.
+    std::vector<Part> parts_; // in serial order
+    std::vector<Hot> hot_;    // one per part
+    std::vector<WorldShape> boxes_;
+    std::vector<BodyState> bodies_;
+    std::vector<Role> roles_; // one per part, apart so pair filtering reads a byte
+    SpatialHashGrid grid_;
+    std::vector<IndexPair> solidPairs_;        // contacts, the body first
+    std::vector<IndexPair> triggerCandidates_; // grid pairs with a trigger, before the exact test
+    std::vector<IndexPair> foundPairs_;
+    std::vector<IndexPair> triggerPairs_; // sorted by (a, b), a < b
+    std::vector<uint32_t> pairStarts_;
+    std::vector<PairRecord> previous_;
+    std::vector<PairRecord> current_;
+    std::vector<Event> events_;
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/physics/RigidBody.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+namespace engine
+{
+
+void RigidBody::OnCreated()
+{
+    // Colliders made before the body on the same object learn of it now.
+    for (Collider* collider : Object().GetComponents<Collider>())
+    {
+        if (!collider->body_)
+        {
+            collider->body_ = Ref<RigidBody>(*this);
+        }
+    }
+    if (PhysicsSystem* system = GetWorld().GetSystem<PhysicsSystem>())
+    {
+        system->Register(*this);
+    }
+}
+
+void RigidBody::MoveTo(glm::vec3 position)
+{
+    pendingPosition_ = position;
+    Queue();
+}
+
+void RigidBody::RotateTo(glm::quat rotation)
+{
+    pendingRotation_ = glm::normalize(rotation);
+    Queue();
+}
+
+void RigidBody::Queue()
+{
+    if (system_ && !queued_ && !IsDestroyed())
+    {
+        queued_ = true;
+        system_->QueueMove(*this);
+    }
+}
+
+} // namespace engine
