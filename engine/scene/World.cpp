@@ -275,8 +275,17 @@ void World::DestroySubtree(SceneObject& root)
             stack.push_back(&(*it)->Object());
         }
     }
-    root.transform_.DetachFromParentList();
-    root.transform_.parent_ = nullptr;
+    if (root.transform_.parent_)
+    {
+        root.transform_.DetachFromParentList();
+        root.transform_.parent_ = nullptr;
+    }
+    else if (root.scene_)
+    {
+        // Top-level lists can be long (a whole scene unloading): leave the entry,
+        // which every walk skips, and compact once at end of frame.
+        scenesWithDeadRoots_.push_back(root.scene_);
+    }
 
     // Everything reads as gone before any hook runs.
     for (SceneObject* o : subtree)
@@ -313,6 +322,7 @@ void World::DestroySubtree(SceneObject& root)
         {
             NotifyDisabled(*o->components_[i]);
         }
+        o->activeInHierarchy_ = false;
     }
     for (SceneObject* o : subtree)
     {
@@ -391,6 +401,16 @@ void World::ReclaimDestroyed()
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; }), cs.end());
     }
     objectsWithDeadComponents_.clear();
+    std::sort(scenesWithDeadRoots_.begin(), scenesWithDeadRoots_.end());
+    scenesWithDeadRoots_.erase(std::unique(scenesWithDeadRoots_.begin(), scenesWithDeadRoots_.end()),
+                               scenesWithDeadRoots_.end());
+    for (Scene* scene : scenesWithDeadRoots_)
+    {
+        auto& roots = scene->roots_;
+        roots.erase(std::remove_if(roots.begin(), roots.end(), [](SceneObject* o) { return o->destroyed_; }),
+                    roots.end());
+    }
+    scenesWithDeadRoots_.clear();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
                    objects_.end());
     retiredScenes_.clear();

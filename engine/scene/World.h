@@ -248,6 +248,7 @@ private:
 
     std::vector<std::unique_ptr<Scene>> retiredScenes_;
     std::vector<SceneObject*> objectsWithDeadComponents_;
+    std::vector<Scene*> scenesWithDeadRoots_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
