@@ -135,13 +135,19 @@ void GameStateService::LoadProgress()
 void GameStateService::PreserveStoredText(const std::string& text, const std::string& fault, bool readAny)
 {
     engine::Preferences& prefs = GetWorld().Prefs();
-    const std::string base = std::string(CorruptKeyPrefix) + UtcStamp();
-    std::string key = base;
-    for (int attempt = 2; prefs.HasKey(key) && prefs.GetString(key) != text; ++attempt)
+    std::string key = prefs.GetString(LastKeptKey);
+    const bool alreadyKept = key.starts_with(CorruptKeyPrefix) && prefs.HasKey(key) && prefs.GetString(key) == text;
+    if (!alreadyKept)
     {
-        key = base + "_" + std::to_string(attempt);
+        const std::string base = std::string(CorruptKeyPrefix) + UtcStamp();
+        key = base;
+        for (int attempt = 2; prefs.HasKey(key) && prefs.GetString(key) != text; ++attempt)
+        {
+            key = base + "_" + std::to_string(attempt);
+        }
+        prefs.SetString(key, text);
+        prefs.SetString(LastKeptKey, key);
     }
-    prefs.SetString(key, text);
     preservedDocumentKey_ = key;
     engine::Log::Format(
         "GameStateService: the stored progress under \"{0}\" could not be read as written ({1}); "

@@ -45,6 +45,9 @@ class GameStateService final : public engine::Component
     static constexpr std::string_view ConfigPath = GameConfigModel::ResourceName;
     // Prefix of the side keys that keep stored documents we could not read as written.
     static constexpr std::string_view CorruptKeyPrefix = "VH_PROGRESS_CORRUPT_";
+    // Names the newest kept copy, so that scenes reading the same unreadable
+    // document again (nothing saved in between) do not pile up copies of it.
+    static constexpr std::string_view LastKeptKey = "VH_PROGRESS_LAST_KEPT";
 
     GameStateService();
     ~GameStateService() override;

@@ -335,6 +335,29 @@ TEST(GameStateServiceTest, UnreadableDocumentsAreKeptAsideAndTheStoreStartsFresh
     }
 }
 
+TEST(GameStateServiceTest, ScenesReadingTheSameUnreadableDocumentKeepOneCopy)
+{
+    TestDevice device;
+    device.Prefs().SetString(kKey, "[broken");
+    std::string first;
+    {
+        auto world = device.NewWorld();
+        first = CreateStore(*world).PreservedDocumentKey();
+    }
+    // No save in between: the next scene finds the same bad text.
+    auto again = device.NewWorld();
+    EXPECT_EQ(CreateStore(*again).PreservedDocumentKey(), first);
+    EXPECT_EQ(CorruptKeys(device.Prefs()), std::vector<std::string>{first});
+
+    // A different bad text is a new copy; the first stays.
+    device.Prefs().SetString(kKey, "{\"Coins\": \"many\"}");
+    auto third = device.NewWorld();
+    const std::string second = CreateStore(*third).PreservedDocumentKey();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(device.Prefs().GetString(first), "[broken");
+    EXPECT_EQ(CorruptKeys(device.Prefs()).size(), 2u);
+}
+
 TEST(GameStateServiceTest, AnIntegerUnderTheKeyIsKeptAsideToo)
 {
     TestDevice device;
