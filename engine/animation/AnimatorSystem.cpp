@@ -53,10 +53,7 @@ const AnimatorSystem::ControllerLoad& AnimatorSystem::Load(const std::string& na
         {
             entry.controller = AnimatorControllerReader::Read(json, read, world_.Assets());
         }
-        for (const ReadError& error : read.Errors())
-        {
-            entry.error += (entry.error.empty() ? "" : "\n") + error.ToString();
-        }
+        entry.error = read.ErrorText();
     }
     if (!entry.error.empty())
     {

@@ -85,24 +85,10 @@ bool AssetStore::ReadFileJson(const std::filesystem::path& file, nlohmann::json&
     ReadContext read(DisplayName(file), ReadMode::Strict);
     if (!ParseJson(buffer.str(), out, read))
     {
-        error = JoinErrors(read);
+        error = read.ErrorText();
         return false;
     }
     return true;
-}
-
-std::string AssetStore::JoinErrors(const ReadContext& json)
-{
-    std::string joined;
-    for (const ReadError& e : json.Errors())
-    {
-        if (!joined.empty())
-        {
-            joined += "\n";
-        }
-        joined += e.ToString();
-    }
-    return joined;
 }
 
 LoadResult AssetStore::BuildScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>>& staged)
@@ -164,7 +150,7 @@ LoadResult AssetStore::BuildFile(const std::filesystem::path& file, std::vector<
     if (!read.Ok())
     {
         staged.clear(); // never went live: no hooks ran, nothing to tell
-        return {false, JoinErrors(read)};
+        return {false, read.ErrorText()};
     }
     return {true, {}};
 }
@@ -425,7 +411,7 @@ Ref<SceneObject> AssetStore::Template(const std::string& name, std::string* erro
     Ref<SceneObject> root = TemplateForField(context, name);
     if (!root && error)
     {
-        *error = JoinErrors(read);
+        *error = read.ErrorText();
     }
     return root;
 }
@@ -490,7 +476,7 @@ Ref<SceneObject> AssetStore::TemplateForField(LoadContext& outer, const std::str
         }
         if (!read.Ok())
         {
-            error = JoinErrors(read);
+            error = read.ErrorText();
         }
     }
     TemplateEntry& done = templates_[name]; // the map may have grown while nested templates loaded
@@ -513,7 +499,7 @@ std::shared_ptr<const DataAsset> AssetStore::Data(const std::string& name, std::
     auto asset = DataForField(context, name);
     if (!asset && error)
     {
-        *error = JoinErrors(read);
+        *error = read.ErrorText();
     }
     return asset;
 }
@@ -586,7 +572,7 @@ std::shared_ptr<const DataAsset> AssetStore::DataForField(LoadContext& outer, co
         }
         if (!read.Ok())
         {
-            error = JoinErrors(read);
+            error = read.ErrorText();
         }
     }
     DataEntry& entry = data_[name];
@@ -624,7 +610,7 @@ std::vector<std::string> AssetStore::LoadBuildList()
     }
     if (!read.Ok())
     {
-        Log::Write(JoinErrors(read));
+        Log::Write(read.ErrorText());
         list.clear();
     }
     return list;

@@ -76,7 +76,6 @@ private:
                              TemplateEntry* selfTemplate);
     void ReadComponent(const nlohmann::json& entry, SceneObject& object, LoadContext& context);
     void ResolveReferences(LoadContext& context, const std::vector<SceneObject*>& roots);
-    static std::string JoinErrors(const ReadContext& json);
 
     World& world_;
     std::unordered_map<std::string, TemplateEntry> templates_;

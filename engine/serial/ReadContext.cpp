@@ -83,6 +83,20 @@ void ReadContext::Fail(std::string message)
     errors_.push_back(ReadError{file_, Path(), std::move(message)});
 }
 
+std::string ReadContext::ErrorText() const
+{
+    std::string joined;
+    for (const ReadError& error : errors_)
+    {
+        if (!joined.empty())
+        {
+            joined += '\n';
+        }
+        joined += error.ToString();
+    }
+    return joined;
+}
+
 void ReadContext::FailAt(std::string path, std::string message)
 {
     errors_.push_back(ReadError{file_, std::move(path), std::move(message)});

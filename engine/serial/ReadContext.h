@@ -74,6 +74,8 @@ class ReadContext
 
     bool Ok() const { return errors_.empty(); }
     const std::vector<ReadError>& Errors() const { return errors_; }
+    // Every error as "<file>: <path>: <message>", one per line.
+    std::string ErrorText() const;
 
   private:
     std::string file_;

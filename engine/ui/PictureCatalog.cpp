@@ -23,23 +23,6 @@ template <> struct engine::RecordFields<engine::PictureInfo>
 namespace engine
 {
 
-namespace
-{
-std::string JoinErrors(const ReadContext& read)
-{
-    std::string joined;
-    for (const ReadError& e : read.Errors())
-    {
-        if (!joined.empty())
-        {
-            joined += "\n";
-        }
-        joined += e.ToString();
-    }
-    return joined;
-}
-} // namespace
-
 bool PictureCatalog::LoadFile(const std::filesystem::path& file, const std::string& displayName,
                               std::string& error)
 {
@@ -133,7 +116,7 @@ bool PictureCatalog::LoadText(std::string_view text, const std::string& displayN
     }
     if (!read.Ok())
     {
-        error = JoinErrors(read);
+        error = read.ErrorText();
         return false;
     }
     pictures_ = std::move(pictures);

@@ -56,16 +56,7 @@ std::shared_ptr<const GameConfigModel> ParseGameConfig(std::string_view text, st
     {
         if (error)
         {
-            std::string joined;
-            for (const engine::ReadError& fault : context.Errors())
-            {
-                if (!joined.empty())
-                {
-                    joined += '\n';
-                }
-                joined += fault.ToString();
-            }
-            *error = std::move(joined);
+            *error = context.ErrorText();
         }
         return nullptr;
     }
