@@ -146,6 +146,12 @@ bool Preferences::HasKey(std::string_view key) const
     return values_.find(key) != values_.end();
 }
 
+bool Preferences::HasText(std::string_view key) const
+{
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
+
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const
 {
     auto it = values_.find(key);

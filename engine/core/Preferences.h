@@ -46,6 +46,8 @@ class Preferences
     Preferences& operator=(const Preferences&) = delete;
 
     bool HasKey(std::string_view key) const;
+    // Whether the key holds text (as opposed to an integer, or nothing).
+    bool HasText(std::string_view key) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     int64_t GetInt(std::string_view key, int64_t defaultValue = 0) const;
 

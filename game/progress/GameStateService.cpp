@@ -96,14 +96,12 @@ void GameStateService::LoadProgress()
     GameState record = FirstRunRecord();
     if (prefs.HasKey(ProgressKey))
     {
-        // Preferences keep texts and integers apart; a sentinel tells an integer under our key from text.
-        constexpr std::string_view kNotText = "\x01not text";
-        std::string text = prefs.GetString(ProgressKey, kNotText);
+        std::string text = prefs.GetString(ProgressKey);
         engine::ReadContext context(std::string("preferences \"") + std::string(ProgressKey) + "\"",
                                     engine::ReadMode::Lenient);
         nlohmann::json json;
         bool readAny = false;
-        if (text == kNotText)
+        if (!prefs.HasText(ProgressKey))
         {
             text = std::to_string(prefs.GetInt(ProgressKey));
             context.Fail("expected a text, found an integer");
