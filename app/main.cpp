@@ -6,6 +6,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/scene/World.h"
 #include "game/GameSetup.h"
+#include "game/progress/RunStartup.h"
 
 #if STARBADGE_HAVE_RENDER
 #include "engine/render/FrontEnd.h"
@@ -42,7 +43,7 @@ int Run(const app::AppOptions& options)
         return 0;
     }
 
-    const int started = game::StartGame(world, options.scene);
+    const int started = game::RunStartup(world, options.scene);
     if (started != 0)
     {
         return started;

@@ -6,7 +6,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
-#include "game/progress/RunStartup.h"
 
 namespace game
 {
@@ -21,11 +20,6 @@ void InstallGame(engine::World& world)
     world.AddSystem<engine::PhysicsSystem>(world);
     engine::AddSimulationSystems(world);
     engine::AddUiSystems(world);
-}
-
-int StartGame(engine::World& world, const std::optional<std::string>& scene)
-{
-    return RunStartup(world, scene);
 }
 
 } // namespace game
