@@ -1,21 +1,28 @@
 #pragma once
+// A fresh directory under the system temp folder, removed with its contents,
+// and small file helpers for tests that write and read files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <sstream>
 #include <string>
 
 namespace testsupport
 {
 
-// A fresh directory under the system temp folder, removed with its contents.
 class TempDir
 {
 public:
     TempDir()
     {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("starbadge-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
+        std::string pattern = (std::filesystem::temp_directory_path() / "starbadge-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+        {
+            ADD_FAILURE() << "mkdtemp failed for " << pattern;
+        }
+        path_ = pattern;
     }
     ~TempDir()
     {
@@ -37,5 +44,14 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The whole file as bytes; empty when it cannot be read.
+inline std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,13 +29,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadText;
 
 void WriteText(const fs::path& path, const std::string& text)
 {
@@ -78,7 +73,7 @@ class PreferencesTest : public ::testing::Test
     fs::path File() const { return temp_.Path() / "preferences.json"; }
     const fs::path& Dir() const { return temp_.Path(); }
 
-    test::TempDir temp_;
+    testsupport::TempDir temp_;
 };
 
 TEST_F(PreferencesTest, ValuesSurviveANewInstanceAndTheFileIsPlainJson)

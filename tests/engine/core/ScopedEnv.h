@@ -1,6 +1,5 @@
 #pragma once
-// Test helpers: an environment variable set or unset for one scope, and a
-// fresh temporary directory removed with everything in it.
+// Test helper: an environment variable set or unset for one scope.
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -41,32 +40,6 @@ class ScopedEnv
 
     std::string name_;
     std::optional<std::string> old_;
-};
-
-class TempDir
-{
-  public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "starbadge-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-        {
-            ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        }
-        path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 } // namespace engine::test

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ class TextResourcesTest : public ::testing::Test
         std::ofstream(temp_.Path() / relative, std::ios::binary) << text;
     }
 
-    test::TempDir temp_;
+    testsupport::TempDir temp_;
 };
 
 TEST_F(TextResourcesTest, LoadsTheFileTextUnchanged)

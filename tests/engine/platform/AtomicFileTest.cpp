@@ -1,6 +1,7 @@
 #include "engine/platform/AtomicFile.h"
 
 #include "engine/core/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,11 @@ namespace
 {
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadText;
 
 TEST(AtomicFile, MovingAsideNeverReplacesAnEarlierCopy)
 {
-    test::TempDir temp;
+    testsupport::TempDir temp;
     const fs::path file = temp.Path() / "save.json";
     std::ofstream(temp.Path() / "save.json.bad") << "first";
     std::ofstream(temp.Path() / "save.json.bad-2") << "second";
@@ -45,7 +40,7 @@ TEST(AtomicFile, MovingAsideNeverReplacesAnEarlierCopy)
 
 TEST(AtomicFile, WriteReplacesTheWholeFileAndReportsFailures)
 {
-    test::TempDir temp;
+    testsupport::TempDir temp;
     const fs::path file = temp.Path() / "data.json";
     ASSERT_EQ(WriteFileAtomically(file, "a long first version of the file", 0600), std::nullopt);
     ASSERT_EQ(WriteFileAtomically(file, "short", 0600), std::nullopt);
