@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/combat/CombatTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/progress/StartupTypes.h"
 
@@ -10,6 +11,7 @@ void RegisterGameTypes()
 {
     RegisterProgressTypes();
     RegisterStartupTypes();
+    RegisterCombatTypes();
 }
 
 } // namespace game
