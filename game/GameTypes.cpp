@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/combat/CombatTypes.h"
 #include "game/growth/GrowthTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/progress/StartupTypes.h"
@@ -11,6 +12,7 @@ void RegisterGameTypes()
 {
     RegisterProgressTypes();
     RegisterStartupTypes();
+    RegisterCombatTypes();
     RegisterGrowthTypes();
 }
 
