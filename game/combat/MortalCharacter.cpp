@@ -131,7 +131,8 @@ engine::Task<void> MortalCharacter::PlayDeath(engine::CancellationToken cancella
     {
         if (engine::ParticleEffect* effect = stopped.Get())
         {
-            effect->Stop();
+            // Destroyed, not stopped: Stop reaches every effect below this one, the death effect
+            // included when a standing effect sits on the character's root.
             world.Destroy(*effect);
         }
     }

@@ -1,0 +1,68 @@
+#pragma once
+// The sphere in which a character attacks. It tells the owner's controller when an accepted target
+// comes in or goes out, and publishes whether the character may attack (a target is inside) and may
+// move (not while attacking, nor for half a second after the last target left: the settle).
+//
+// States, as its values show them:
+//   idle        CanAttack false, CanMove true    at creation; 0.5 s after the last exit
+//   attacking   CanAttack true,  CanMove false   an accepted target entered
+//   settling    CanAttack false, CanMove false   the exit that leaves no target; lasts 0.5 s
+//   owner dead  CanAttack false, CanMove as was  every later entry and exit is ignored
+// The count is entries minus exits: a target with two colliders counts twice, and a target that dies
+// inside sends no exit, so it keeps counting until it leaves.
+#include "game/combat/CircleRender.h"
+#include "game/combat/MortalCharacter.h"
+#include "game/combat/TargetType.h"
+
+#include "engine/core/ObservableValue.h"
+#include "engine/routine/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine
+{
+class SphereCollider;
+}
+
+namespace game
+{
+
+class ICharacterController;
+
+class AttackRange final : public engine::Component
+{
+  public:
+    engine::Ref<engine::SceneObject> characterController; // carries the owner's ICharacterController
+    std::vector<TargetType> TargetTypes;
+    engine::Ref<MortalCharacter> mortalCharacter; // the owner; may be empty
+    engine::Ref<CircleRender> circleRender;       // may be empty
+
+    engine::ObservableValue<bool> CanAttack{false};
+    engine::ObservableValue<bool> CanMove{true};
+    // The sphere's radius; abilities enlarge it, and the sphere and the ring follow.
+    engine::ObservableValue<float> Radius{0.0f};
+
+    void OnStart() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    // For animation events set in the editor: the owner's melee blow lands now.
+    void ApplyDamage();
+
+    // Accepted targets inside (entries minus exits).
+    int32_t TargetCount() const { return targets; }
+
+  private:
+    engine::Task<void> EnableMoving();
+    ICharacterController* Controller();
+    bool OwnerDead() const;
+
+    int32_t targets = 0;
+    bool reportedMissingController_ = false;
+};
+
+} // namespace game
