@@ -142,9 +142,21 @@ CharacterPose CharacterPose::Compute(const CharacterPoseInput& input)
         const float t = std::max(input.normalizedTime, 0.0f);
         pose.phase = input.loop ? t - std::floor(t) : std::min(t, 1.0f);
     }
-    if (pose.action == CharacterAction::Idle && input.speed > 0.1f)
+    if (pose.action == CharacterAction::Idle && input.speed >= kWalkingSpeed)
     {
         pose.action = CharacterAction::Walk;
+    }
+    if (pose.action == CharacterAction::Shoot)
+    {
+        // The pull ends just short of the loose, fully drawn; the release is the loose itself.
+        if (ContainsAny(input.state, {"release"}))
+        {
+            pose.phase = 0.75f + 0.25f * pose.phase;
+        }
+        else if (ContainsAny(input.state, {"reload", "draw"}))
+        {
+            pose.phase = 0.7f * pose.phase;
+        }
     }
     // An attack shows the weapon it needs even if the parameter was never set.
     if (pose.weapon == CharacterWeapon::None)
@@ -294,6 +306,18 @@ CharacterPose CharacterPose::Compute(const CharacterPoseInput& input)
         break;
     }
     }
+    const bool attacking = pose.action == CharacterAction::Melee || pose.action == CharacterAction::Shoot ||
+                           pose.action == CharacterAction::Cast;
+    if (attacking && input.walkPhase >= 0.0f)
+    {
+        // Legs of the walk cycle under the attacking arms.
+        const float w = input.walkPhase - std::floor(input.walkPhase);
+        const float stride = std::sin(w * kTau);
+        pose.leftFoot.z = 0.32f * stride;
+        pose.rightFoot.z = -0.32f * stride;
+        pose.leftFoot.y = -1.0f + 0.12f * std::max(0.0f, std::cos(w * kTau));
+        pose.rightFoot.y = -1.0f + 0.12f * std::max(0.0f, -std::cos(w * kTau));
+    }
     if (pose.weapon == CharacterWeapon::Sword && pose.action != CharacterAction::Melee)
     {
         pose.swordTip = glm::normalize(glm::vec3(0.1f, -0.35f, 1.0f)); // held low, pointing ahead
@@ -308,14 +332,36 @@ std::optional<CharacterPose> CharacterPose::Of(const SceneObject& object)
     {
         return std::nullopt;
     }
-    const AnimatorStateInfo state = animator->CurrentState(0);
+    const AnimatorStateInfo base = animator->CurrentState(0);
     CharacterPoseInput input;
-    input.state = state.name;
-    input.normalizedTime = state.normalizedTime;
-    input.loop = state.loop;
+    input.state = base.name;
+    input.normalizedTime = base.normalizedTime;
+    input.loop = base.loop;
     if (Declares(*animator, "WeaponType_int", AnimatorParameterKind::Int))
     {
         input.weaponType = animator->GetInt("WeaponType_int");
+    }
+    const CharacterWeapon weapon = WeaponOf(input.weaponType);
+    const CharacterAction baseAction = Classify(base.name, weapon);
+    const bool wholeBody = baseAction == CharacterAction::Dead || baseAction == CharacterAction::Sit ||
+                           baseAction == CharacterAction::CrossedArms;
+    AnimatorStateInfo over; // outlives the loop: input.state views its name
+    for (int layer = animator->LayerCount() - 1; layer >= 1 && !wholeBody; --layer)
+    {
+        over = animator->CurrentState(layer);
+        const CharacterAction action = Classify(over.name, weapon);
+        if (action == CharacterAction::Idle || action == CharacterAction::Walk)
+        {
+            continue;
+        }
+        if (baseAction == CharacterAction::Walk)
+        {
+            input.walkPhase = std::max(base.normalizedTime, 0.0f);
+        }
+        input.state = over.name;
+        input.normalizedTime = over.normalizedTime;
+        input.loop = over.loop;
+        break;
     }
     if (Declares(*animator, "Death_b", AnimatorParameterKind::Bool))
     {

@@ -9,6 +9,17 @@
 // at y = -1, head top near y = 1, facing +Z. CharacterFigure builds the
 // body from them. Pure arithmetic: the pose of every state is testable
 // without a renderer.
+//
+// The base layer (layer 0) carries the whole body: standing, walking, the
+// fall, the poses. A later layer in an action state (an attack played over
+// the legs) shows instead, the last such layer winning, and the legs keep
+// walking under it while the base layer walks; a base layer that is down,
+// sitting or posing wins over every attack. A character stands while
+// "Speed_f" is below 0.25 (a released stick reads 0.249).
+//
+// A shot split into two states reads as one motion: a state named for the
+// pull ("Reload", "Draw") is the first part of the shot, held fully drawn at
+// its end, one named "Release" the loose.
 #include <glm/glm.hpp>
 
 #include <optional>
@@ -48,6 +59,9 @@ struct CharacterPoseInput
     int weaponType = 0; // "WeaponType_int"
     bool dead = false;  // "Death_b"
     float speed = 0.0f; // "Speed_f"
+    // Where the base layer's walk cycle is (0..1) when an action plays over
+    // walking legs; negative when the legs are not walking.
+    float walkPhase = -1.0f;
 };
 
 struct CharacterPose
@@ -67,6 +81,8 @@ struct CharacterPose
     glm::vec3 swordTip{0.0f}; // direction of the blade from the right hand (unit)
     float bowDraw = 0.0f;     // 0 slack, 1 fully drawn
     float glow = 0.0f;        // staff tip brightness, 0..1
+
+    static constexpr float kWalkingSpeed = 0.25f;
 
     static CharacterAction Classify(std::string_view state, CharacterWeapon weapon);
     static CharacterWeapon WeaponOf(int weaponType);

@@ -2,7 +2,14 @@
 // that each action moves the body the way it should at its telling moments.
 #include "engine/render/CharacterPose.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/SimulationTypes.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -138,6 +145,54 @@ TEST(CharacterPose, MovingCharactersWalkEvenInAnIdleState)
     EXPECT_GT(quarter.leftFoot.z, 0.25f);
     EXPECT_LT(quarter.rightFoot.z, -0.25f);
     EXPECT_EQ(CharacterPose::Compute({.state = "Idle", .speed = 0.05f}).action, CharacterAction::Idle);
+    // A released stick leaves the hero's "Speed_f" at 0.249: standing.
+    EXPECT_EQ(CharacterPose::Compute({.state = "Idle", .speed = 0.249f}).action, CharacterAction::Idle);
+    EXPECT_EQ(CharacterPose::Compute({.state = "Idle", .speed = 0.25f}).action, CharacterAction::Walk);
+}
+
+TEST(CharacterPose, AShotSplitIntoPullAndReleaseReadsAsOneMotion)
+{
+    // The pull held at its end (a clip that does not loop) stays fully drawn, not loosed.
+    const CharacterPose held = CharacterPose::Compute(
+        {.state = "Shoot_Reload", .normalizedTime = 1.6f, .loop = false, .weaponType = 11});
+    EXPECT_NEAR(held.bowDraw, 1.0f, 1e-4f);
+    const CharacterPose halfway =
+        CharacterPose::Compute({.state = "Shoot_Reload", .normalizedTime = 0.5f, .loop = false, .weaponType = 11});
+    EXPECT_GT(halfway.bowDraw, 0.2f);
+    EXPECT_LT(halfway.bowDraw, 0.9f);
+    // The release starts with the string already loose.
+    const CharacterPose loosed =
+        CharacterPose::Compute({.state = "Shoot_Release", .normalizedTime = 0.0f, .weaponType = 11});
+    EXPECT_EQ(loosed.bowDraw, 0.0f);
+}
+
+TEST(CharacterPose, AttackLayerShowsOverWalkingLegsUnlessTheBaseIsDown)
+{
+    engine::World world;
+    engine::RegisterSimulationTypes();
+    engine::AddSimulationSystems(world);
+    engine::SceneObject& archer = world.CreateObject("Archer");
+    auto& animator = archer.AddComponent<engine::Animator>();
+    animator.SetController("Archer");
+    ASSERT_TRUE(animator.IsReady());
+    auto stride = [&] {
+        const CharacterPose pose = *CharacterPose::Of(archer);
+        EXPECT_EQ(pose.action, CharacterAction::Shoot);
+        return std::abs(pose.leftFoot.z - pose.rightFoot.z);
+    };
+
+    animator.SetFloat("Speed_f", 0.249f);
+    animator.SetBool("Reload_b", true);
+    world.RunFrames(10);
+    const float standing = stride();
+    animator.SetFloat("Speed_f", 1.249f);
+    world.RunFrames(10);
+    // About a quarter into the walk cycle: the feet are far apart under the drawing arms.
+    EXPECT_GT(stride(), standing + 0.2f);
+
+    animator.SetBool("Death_b", true);
+    world.RunFrames(2);
+    EXPECT_EQ(CharacterPose::Of(archer)->action, CharacterAction::Dead);
 }
 
 TEST(CharacterPose, SittingLowersTheBody)
