@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/combat/CombatTypes.h"
+#include "game/combat/HeroTypes.h"
 #include "game/combat/RelayAndTrapTypes.h"
 #include "game/growth/GrowthTypes.h"
 #include "game/progress/ProgressTypes.h"
@@ -14,6 +15,7 @@ void RegisterGameTypes()
     RegisterProgressTypes();
     RegisterStartupTypes();
     RegisterCombatTypes();
+    RegisterHeroTypes();
     RegisterRelayAndTrapTypes();
     RegisterGrowthTypes();
 }
