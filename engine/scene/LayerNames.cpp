@@ -131,16 +131,15 @@ std::string LayerNames::Describe() const
 
 bool ReadLayer(const nlohmann::json& json, int& layer, const LayerNames* names, ReadContext& context)
 {
-    if (json.is_string())
+    if (json.is_string() && names)
     {
         const std::string name = json.get<std::string>();
-        if (std::optional<int> found = names ? names->Find(name) : std::nullopt)
+        if (std::optional<int> found = names->Find(name))
         {
             layer = *found;
             return true;
         }
-        context.Fail("unknown layer \"" + name + "\" (" + (names ? names->Describe() : "no layer names here") +
-                     ")");
+        context.Fail("unknown layer \"" + name + "\" (" + names->Describe() + ")");
         return false;
     }
     std::int64_t number = 0;
