@@ -45,7 +45,7 @@ RgbaImage Renderer::ReadPicture(const std::string& pictureId) const
 {
     auto it = pictures_.find(pictureId);
     return it == pictures_.end() || !pictureTextures_.contains(pictureId) ? RgbaImage()
-                                                                           : it->second->ReadPixels();
+                                                                          : it->second->ReadPixels();
 }
 
 void Renderer::DrawPictures(World& world)

@@ -287,7 +287,8 @@ void UiRenderer::Draw(World& world, const CameraView& view, const PictureTexture
                 // Face the camera: the canvas pivot goes where its object projects, and a
                 // canvas unit spans as many pixels as worldUnitsPerPixel world units do there.
                 // Bars and numbers over the world are part of it: on a left-out layer they stay hidden.
-                if (const SceneObject* object = item.object.Get(); object && !worldLayers.Contains(object->Layer()))
+                if (const SceneObject* object = item.object.Get();
+                    object && !worldLayers.Contains(object->Layer()))
                 {
                     continue;
                 }

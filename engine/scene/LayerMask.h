@@ -32,7 +32,10 @@ class LayerMask
     }
 
     constexpr bool Contains(int layer) const { return InRange(layer) && ((bits_ >> layer) & 1u) != 0; }
-    constexpr LayerMask With(int layer) const { return InRange(layer) ? LayerMask(bits_ | Bit(layer)) : *this; }
+    constexpr LayerMask With(int layer) const
+    {
+        return InRange(layer) ? LayerMask(bits_ | Bit(layer)) : *this;
+    }
     constexpr LayerMask Without(int layer) const
     {
         return InRange(layer) ? LayerMask(bits_ & ~Bit(layer)) : *this;

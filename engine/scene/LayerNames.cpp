@@ -8,7 +8,8 @@
 namespace engine
 {
 
-bool LayerNames::LoadFile(const std::filesystem::path& file, const std::string& displayName, std::string& error)
+bool LayerNames::LoadFile(const std::filesystem::path& file, const std::string& displayName,
+                          std::string& error)
 {
     byName_.clear();
     source_ = displayName;

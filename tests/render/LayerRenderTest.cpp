@@ -52,14 +52,13 @@ class UiModelScene : public RenderTest
         world.RunFrames(30);
     }
 
-    glm::ivec2 HeroOnScreen()
-    {
-        return glm::ivec2(Renderer().View().WorldToScreen(heroAt));
-    }
+    glm::ivec2 HeroOnScreen() { return glm::ivec2(Renderer().View().WorldToScreen(heroAt)); }
 
     engine::UiRect PictureRect() const
     {
-        return world.FindByPath("Canvas/Popup/Hero Picture")->GetComponent<engine::RectTransform>()->ScreenRect();
+        return world.FindByPath("Canvas/Popup/Hero Picture")
+            ->GetComponent<engine::RectTransform>()
+            ->ScreenRect();
     }
 
     void PutHeroOn(int layer)
@@ -95,7 +94,8 @@ TEST_F(UiModelScene, TheHeroIsPosedInsideThePopupAndAbsentFromTheWorld)
     // around it is drawn as usual.
     EXPECT_EQ(BluePixels(image, hero - 30, hero + 30), 0);
     EXPECT_EQ(Renderer().Stats().characters, 0);
-    EXPECT_TRUE(ColourNear(MeanAround(image, Renderer().View().WorldToScreen({-2.5f, 1.0f, 3.0f})), kRed, 0.12f));
+    EXPECT_TRUE(
+        ColourNear(MeanAround(image, Renderer().View().WorldToScreen({-2.5f, 1.0f, 3.0f})), kRed, 0.12f));
 }
 
 TEST_F(UiModelScene, TheLayerDecidesWhichViewShowsTheHero)
@@ -107,7 +107,9 @@ TEST_F(UiModelScene, TheLayerDecidesWhichViewShowsTheHero)
     const glm::ivec2 hero = HeroOnScreen();
     EXPECT_GT(BluePixels(image, hero - 30, hero + 30), 50);
     EXPECT_EQ(Renderer().Stats().characters, 1);
-    EXPECT_EQ(BluePixels(image, glm::ivec2(picture.Position()), glm::ivec2(picture.Position() + picture.Size())), 0);
+    EXPECT_EQ(
+        BluePixels(image, glm::ivec2(picture.Position()), glm::ivec2(picture.Position() + picture.Size())),
+        0);
 }
 
 // Pictures built in code, read back whole.

@@ -126,8 +126,8 @@ TEST_F(CameraFileTest, MasksReadAsListsOrAsEverythingExcept)
 
 TEST_F(CameraFileTest, DumpsWriteMasksThatReadBackTheSame)
 {
-    const LayerMask masks[] = {LayerMask::Of({0, 3}), LayerMask::Everything().Without(8), LayerMask::Nothing(),
-                               LayerMask::Everything()};
+    const LayerMask masks[] = {LayerMask::Of({0, 3}), LayerMask::Everything().Without(8),
+                               LayerMask::Nothing(), LayerMask::Everything()};
     for (const LayerMask& mask : masks)
     {
         nlohmann::ordered_json written;
@@ -149,7 +149,8 @@ TEST_F(CameraFileTest, BadMasksNameTheFileAndThePath)
         {R"("cullingMask": [40])", "/objects/0/components/0/cullingMask/0: expected a layer"},
         {R"("cullingMask": ["Default", "Hud"])",
          "/objects/0/components/0/cullingMask/1: unknown layer \"Hud\" (layers.json names Default, UIModel)"},
-        {R"("cullingMask": {"except": 8})", "/objects/0/components/0/cullingMask/except: expected a list of layers"},
+        {R"("cullingMask": {"except": 8})",
+         "/objects/0/components/0/cullingMask/except: expected a list of layers"},
         {R"("cullingMask": {"except": [], "only": [0]})",
          "/objects/0/components/0/cullingMask/only: unknown field \"only\""},
     };

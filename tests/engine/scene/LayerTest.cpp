@@ -19,7 +19,8 @@ TEST(LayerNamesTest, NamesMapToNumbersBothWays)
 {
     LayerNames names;
     std::string error;
-    ASSERT_TRUE(names.LoadText(R"({"layers": {"Default": 0, "UIModel": 8, "Top": 31}})", "layers.json", error))
+    ASSERT_TRUE(
+        names.LoadText(R"({"layers": {"Default": 0, "UIModel": 8, "Top": 31}})", "layers.json", error))
         << error;
     EXPECT_EQ(names.Find("UIModel"), 8);
     EXPECT_EQ(names.Find("Top"), 31);
@@ -96,8 +97,8 @@ TEST_F(LayerFileTest, ALayerCarriesDownToChildrenThatNameNone)
             {"name": "Floor", "layer": "Default", "children": [{"name": "Tile"}]}]}
     )")) << world.LoadScene("Test").error;
     const std::pair<const char*, int> expected[] = {
-        {"Plain", 0},       {"Numbered", 12},          {"Popup", 8},           {"Popup/Model", 8},
-        {"Popup/Model/Arm", 8}, {"Popup/Floor", 0}, {"Popup/Floor/Tile", 0},
+        {"Plain", 0},       {"Numbered", 12},        {"Popup", 8}, {"Popup/Model", 8}, {"Popup/Model/Arm", 8},
+        {"Popup/Floor", 0}, {"Popup/Floor/Tile", 0},
     };
     for (const auto& [path, layer] : expected)
     {
@@ -134,13 +135,14 @@ TEST_F(LayerFileTest, BadLayersFailTheLoadNamingFileAndPath)
         const char* error;
     };
     const Case cases[] = {
-        {R"({"name": "A", "layer": "Nowhere"})",
-         "scenes/Test.json: /objects/0/layer: unknown layer \"Nowhere\" (layers.json names Default, Props, UIModel)"},
+        {R"({"name": "A", "layer": "Nowhere"})", "scenes/Test.json: /objects/0/layer: unknown layer "
+                                                 "\"Nowhere\" (layers.json names Default, Props, UIModel)"},
         {R"({"name": "A", "layer": 32})", "scenes/Test.json: /objects/0/layer: expected a layer"},
         {R"({"name": "A", "layer": true})", "scenes/Test.json: /objects/0/layer: expected a layer"},
         {R"({"name": "A", "children": [{"name": "B", "layer": -2}]})",
          "scenes/Test.json: /objects/0/children/0/layer: expected a layer"},
-        {R"({"template": "Hero", "layer": "Hero"})", "scenes/Test.json: /objects/0/layer: unknown layer \"Hero\""},
+        {R"({"template": "Hero", "layer": "Hero"})",
+         "scenes/Test.json: /objects/0/layer: unknown layer \"Hero\""},
     };
     for (const Case& c : cases)
     {
@@ -153,7 +155,8 @@ TEST_F(LayerFileTest, BadLayersFailTheLoadNamingFileAndPath)
 TEST(LayerFiles, NamesNeedTheNamesFileButNumbersDoNot)
 {
     testsupport::TempDir dir;
-    dir.Write("scenes/Test.json", R"({"objects": [{"name": "A", "layer": 4}, {"name": "B", "layer": "UIModel"}]})");
+    dir.Write("scenes/Test.json",
+              R"({"objects": [{"name": "A", "layer": 4}, {"name": "B", "layer": "UIModel"}]})");
     World world{WorldSettings{.assetDir = dir.Path()}};
     const LoadResult result = world.LoadScene("Test");
     EXPECT_FALSE(result.ok);
@@ -174,13 +177,15 @@ TEST(LayerFiles, ABrokenNamesFileIsLoggedAndNamedWhereANameIsUsed)
     LogCapture log;
     const LoadResult result = world.LoadScene("Test");
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("unknown layer \"UIModel\" (layers.json: /layers/UIModel: expected a layer number"),
-              std::string::npos)
+    EXPECT_NE(
+        result.error.find("unknown layer \"UIModel\" (layers.json: /layers/UIModel: expected a layer number"),
+        std::string::npos)
         << result.error;
     EXPECT_FALSE(world.LoadScene("Test").ok);
     const std::vector<std::string> lines = log.Lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) { return line.starts_with("layers.json: /layers/UIModel"); }),
+                            [](const std::string& line)
+                            { return line.starts_with("layers.json: /layers/UIModel"); }),
               1)
         << "the file's own fault is written once, however often a name is looked up";
 }

@@ -126,7 +126,8 @@ TEST(PictureCatalogTest, ShippedCatalogLoads)
     LogCapture log;
     const PictureCatalog& catalog = world.GetSystem<UiSystem>()->Pictures();
     EXPECT_FALSE(log.Contains("ui/pictures.json")) << log.Lines().front();
-    for (const char* id : {"button_green", "panel_dark", "coin", "crystal", "star", "joystick_base", "hero_model"})
+    for (const char* id :
+         {"button_green", "panel_dark", "coin", "crystal", "star", "joystick_base", "hero_model"})
     {
         EXPECT_NE(catalog.Find(id), nullptr) << id;
     }
