@@ -205,4 +205,16 @@ TEST(AttackRangeTest, TheRadiusDrivesTheSphereAndTheRing)
     EXPECT_FLOAT_EQ(scene.ring->DrawnRadius(), 3.5f);
 }
 
+TEST(AttackRangeTest, ASettleEndsWithItsRange)
+{
+    RangeScene scene;
+    scene.Place(scene.a, kInside);
+    scene.Place(scene.a, kFar);
+    const size_t settling = scene.world->Routines().ActiveCount();
+    ASSERT_GT(settling, 0u);
+    scene.world->Destroy(scene.range->Object());
+    scene.world->RunFor(1.0);
+    EXPECT_EQ(scene.world->Routines().ActiveCount(), settling - 1);
+}
+
 } // namespace
