@@ -27,10 +27,7 @@ std::unique_ptr<AnimatorBehaviour> AnimatorBehaviourRegistry::Copy(const Compone
                                                                    const AnimatorBehaviour& prototype) const
 {
     std::unique_ptr<AnimatorBehaviour> copy = Create(type);
-    for (const FieldInfo& field : type.fields)
-    {
-        field.copy(*copy, prototype);
-    }
+    type.ForEachField([&](const FieldInfo& field) { field.copy(*copy, prototype); });
     return copy;
 }
 

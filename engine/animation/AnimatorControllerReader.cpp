@@ -384,6 +384,12 @@ class Parser
             read_.Fail("unknown behaviour type \"" + typeName + "\"");
             return;
         }
+        if (!type->create)
+        {
+            auto scope = read_.Enter("type");
+            read_.Fail("behaviour type \"" + typeName + "\" is abstract: name a type derived from it");
+            return;
+        }
         std::shared_ptr<AnimatorBehaviour> prototype = registry.Create(*type);
         LoadContext context(read_, &assets_, true);
         for (const auto& [key, value] : json.items())

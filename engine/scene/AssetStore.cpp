@@ -349,6 +349,12 @@ void AssetStore::ReadComponent(const nlohmann::json& entry, SceneObject& object,
         read.Fail("unknown component type \"" + typeName + "\"");
         return;
     }
+    if (!type->create)
+    {
+        auto scope = read.Enter("type");
+        read.Fail("component type \"" + typeName + "\" is abstract: place a type derived from it");
+        return;
+    }
     std::unique_ptr<Component> component = TypeRegistry::Global().CreateComponent(*type);
     Component& c = *component;
     c.object_ = &object;
@@ -547,6 +553,11 @@ std::shared_ptr<const DataAsset> AssetStore::DataForField(LoadContext& outer, co
             {
                 auto scope = read.Enter("type");
                 read.Fail("unknown data asset type \"" + typeName + "\"");
+            }
+            else if (!type->create)
+            {
+                auto scope = read.Enter("type");
+                read.Fail("data asset type \"" + typeName + "\" is abstract: name a type derived from it");
             }
             else
             {

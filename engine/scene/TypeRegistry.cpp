@@ -9,11 +9,14 @@ namespace engine
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const
 {
-    for (const auto& field : fields)
+    for (const ComponentType* t = this; t; t = t->base)
     {
-        if (field.name == fieldName)
+        for (const auto& field : t->fields)
         {
-            return &field;
+            if (field.name == fieldName)
+            {
+                return &field;
+            }
         }
     }
     return nullptr;
@@ -21,8 +24,27 @@ const FieldInfo* ComponentType::FindField(std::string_view fieldName) const
 
 const OperationFn* ComponentType::FindOperation(std::string_view operation) const
 {
-    auto it = operations.find(std::string(operation));
-    return it == operations.end() ? nullptr : &it->second;
+    const std::string key(operation);
+    for (const ComponentType* t = this; t; t = t->base)
+    {
+        if (auto it = t->operations.find(key); it != t->operations.end())
+        {
+            return &it->second;
+        }
+    }
+    return nullptr;
+}
+
+bool ComponentType::IsA(std::string_view typeName) const
+{
+    for (const ComponentType* t = this; t; t = t->base)
+    {
+        if (t->name == typeName)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 TypeRegistry& TypeRegistry::Global()
@@ -38,6 +60,8 @@ ComponentType& TypeRegistry::Add(std::string name, std::type_index type)
     {
         it->second->fields.clear();
         it->second->operations.clear();
+        it->second->base = nullptr;
+        it->second->baseType = typeid(void);
         return *it->second;
     }
     assert(!byName_.contains(name) && "two types registered under one name");
@@ -48,7 +72,22 @@ ComponentType& TypeRegistry::Add(std::string name, std::type_index type)
     byName_[ref.name] = &ref;
     byType_[type] = &ref;
     types_.push_back(std::move(entry));
+    // Types registered earlier as derived from this one get their base now.
+    for (const auto& other : types_)
+    {
+        if (other->baseType == type)
+        {
+            other->base = &ref;
+        }
+    }
     return ref;
+}
+
+void TypeRegistry::SetBase(ComponentType& type, std::type_index base)
+{
+    type.baseType = base;
+    auto it = byType_.find(base);
+    type.base = it == byType_.end() ? nullptr : it->second;
 }
 
 const ComponentType* TypeRegistry::Find(std::string_view name) const
@@ -66,6 +105,7 @@ const ComponentType* TypeRegistry::Find(std::type_index type) const
 std::unique_ptr<engine::Component> TypeRegistry::CreateComponent(const ComponentType& type) const
 {
     assert(!type.isDataAsset);
+    assert(type.create && "an abstract type cannot be created");
     std::unique_ptr<Serializable> made = type.create();
     auto* component = static_cast<engine::Component*>(made.release());
     component->hooks_ = type.hooks;

@@ -1,8 +1,18 @@
 #pragma once
 // The one place that lists, per component or data asset type, its name in
 // files and its serialised fields (and, for components, the named operations
-// animation events may call). The loader, template copies and scene dumps all
-// work from these lists, so a field added here is read, copied and shown.
+// animation events and buttons may call). The loader, template copies and
+// scene dumps all work from these lists, so a field added here is read,
+// copied and shown.
+//
+// A type registered with Base<B>() has B's fields and operations as well as
+// its own, without listing them again:
+//   registry.Component<PlayerSpawner>("PlayerSpawner").Base<Spawner>().Field("camera", &PlayerSpawner::camera);
+// The link is by C++ type and is made whichever of the two registers first,
+// so registration functions may run in any order. Base fields come first, in
+// the base's declared order; a derived type's own operation of the same name
+// replaces the base's. Field names must differ between a type and its bases.
+// An abstract base can be registered for its fields; files cannot place it.
 #include "engine/scene/Component.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/FieldTraits.h"
@@ -36,18 +46,43 @@ public:
     std::type_index type = typeid(void);
     bool isDataAsset = false;
     uint32_t hooks = 0;
+    // Empty for abstract types.
     std::function<std::unique_ptr<Serializable>()> create;
+    // This type's own fields and operations; see ForEachField and FindOperation for the inherited ones.
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, OperationFn> operations;
+    // The registered base, once both are registered.
+    const ComponentType* base = nullptr;
+    std::type_index baseType = typeid(void);
 
+    // Own fields first, then the bases' (a derived field hides a base field of its name).
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OperationFn* FindOperation(std::string_view operation) const;
+    // Every field, the farthest base's first, each type's in declared order.
+    template <class F> void ForEachField(F&& visit) const
+    {
+        if (base)
+        {
+            base->ForEachField(visit);
+        }
+        for (const FieldInfo& field : fields)
+        {
+            visit(field);
+        }
+    }
+    // True for this type's own name and for the name of any of its bases.
+    bool IsA(std::string_view typeName) const;
 };
+
+class TypeRegistry;
 
 template <class T> class TypeBuilder
 {
 public:
-    explicit TypeBuilder(ComponentType& type) : type_(type) {}
+    TypeBuilder(ComponentType& type, TypeRegistry& registry) : type_(type), registry_(registry) {}
+
+    // T gets B's registered fields and operations.
+    template <class B> TypeBuilder& Base();
 
     template <class V> TypeBuilder& Field(std::string name, V T::*member)
     {
@@ -86,6 +121,7 @@ public:
 
 private:
     ComponentType& type_;
+    TypeRegistry& registry_;
 };
 
 class TypeRegistry
@@ -98,8 +134,15 @@ public:
     {
         static_assert(std::is_base_of_v<Serializable, T>);
         ComponentType& type = Add(std::move(name), typeid(T));
-        type.create = [] { return std::make_unique<T>(); };
-        return TypeBuilder<T>(type);
+        if constexpr (std::is_abstract_v<T>)
+        {
+            type.create = nullptr;
+        }
+        else
+        {
+            type.create = [] { return std::make_unique<T>(); };
+        }
+        return TypeBuilder<T>(type, *this);
     }
 
     template <class T> TypeBuilder<T> Component(std::string name)
@@ -125,6 +168,9 @@ public:
     // Creates a component of a registered type, with its hook mask set.
     std::unique_ptr<engine::Component> CreateComponent(const ComponentType& type) const;
 
+    // Links `type` to the entry of `base`, now or when `base` registers.
+    void SetBase(ComponentType& type, std::type_index base);
+
 private:
     ComponentType& Add(std::string name, std::type_index type);
 
@@ -132,5 +178,13 @@ private:
     std::unordered_map<std::string, ComponentType*> byName_;
     std::unordered_map<std::type_index, ComponentType*> byType_;
 };
+
+template <class T> template <class B> TypeBuilder<T>& TypeBuilder<T>::Base()
+{
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>() names a base class of the type");
+    static_assert(std::is_base_of_v<Serializable, B>);
+    registry_.SetBase(type_, typeid(B));
+    return *this;
+}
 
 } // namespace engine

@@ -448,10 +448,7 @@ SceneObject& World::CopyTree(const SceneObject& original, CloneMap& map,
         }
         std::unique_ptr<Component> component = registry.CreateComponent(*type);
         component->enabled_ = source->enabled_;
-        for (const FieldInfo& field : type->fields)
-        {
-            field.copy(*component, *source);
-        }
+        type->ForEachField([&](const FieldInfo& field) { field.copy(*component, *source); });
         map.components[source->anchor_.get()] = component.get();
         component->object_ = &copy;
         copy.components_.push_back(std::move(component));
@@ -477,10 +474,7 @@ void World::RemapCopies(const std::vector<std::unique_ptr<SceneObject>>& made, s
         {
             if (const ComponentType* type = c->type_)
             {
-                for (const FieldInfo& field : type->fields)
-                {
-                    field.remap(*c, map);
-                }
+                type->ForEachField([&](const FieldInfo& field) { field.remap(*c, map); });
             }
         }
     }
@@ -886,12 +880,11 @@ std::string World::DumpScenes() const
             std::string typeName = TypeNameForMessages(typeid(*c));
             if (const ComponentType* type = c->type_)
             {
-                for (const FieldInfo& field : type->fields)
-                {
+                type->ForEachField([&](const FieldInfo& field) {
                     nlohmann::ordered_json value;
                     field.write(*c, value);
                     fields[field.name] = std::move(value);
-                }
+                });
             }
             out += std::string(static_cast<size_t>(depth) * 2 + 2, ' ') + "+ " + typeName +
                    (c->enabled_ ? "" : " (disabled)") + " " + fields.dump() + "\n";

@@ -68,7 +68,7 @@ bool ButtonCall::Invoke()
                 continue;
             }
             const engine::ComponentType* type = TypeOf(*c);
-            if (!type || type->name != component)
+            if (!type || !type->IsA(component))
             {
                 continue;
             }

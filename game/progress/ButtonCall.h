@@ -19,7 +19,7 @@ class ButtonCall final : public engine::Component
 {
   public:
     engine::Ref<engine::SceneObject> target;
-    // Registered type name of the component on `target`.
+    // Registered type name of the component on `target`, or of one of its registered bases.
     std::string component;
     std::string operation;
     // Passed to operations that take a text.
