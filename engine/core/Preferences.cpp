@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/serial/OverflowingNumbers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,8 @@ const char* KindName(const nlohmann::json& value)
 {
     if (value.is_number_float())
     {
-        return "a number that is not an integer";
+        return IsSaturatedNumber(value.get<double>()) ? "a number too large to hold"
+                                                      : "a number that is not an integer";
     }
     if (value.is_number_unsigned())
     {
@@ -67,7 +69,15 @@ void Preferences::Load()
     std::vector<std::string> badKeys;
     try
     {
-        nlohmann::json document = nlohmann::json::parse(read.contents);
+        // One absurd number must not cost every other key: it becomes one bad key like any other.
+        // (Invalid text is parsed as it stands, so the fault names its own byte positions.)
+        const std::optional<std::string> saturated = SaturateOverflowingNumbers(read.contents);
+        nlohmann::json document = saturated ? nlohmann::json::parse(*saturated, nullptr, false)
+                                            : nlohmann::json(nlohmann::json::value_t::discarded);
+        if (document.is_discarded())
+        {
+            document = nlohmann::json::parse(read.contents);
+        }
         if (!document.is_object())
         {
             fault = fmt::format("expected a JSON object, found {}", document.type_name());

@@ -1,5 +1,7 @@
 #include "engine/serial/JsonText.h"
 
+#include "engine/serial/OverflowingNumbers.h"
+
 namespace engine
 {
 
@@ -26,11 +28,17 @@ std::string_view ParserReason(std::string_view what)
 }
 } // namespace
 
-bool ParseJson(std::string_view text, nlohmann::json& out, ReadContext& context)
+bool ParseJson(std::string_view text, nlohmann::json& out, ReadContext& context, NumberOverflow overflow)
 {
+    std::optional<std::string> saturated;
+    if (overflow == NumberOverflow::Saturate)
+    {
+        saturated = SaturateOverflowingNumbers(text);
+    }
+    const std::string_view source = saturated ? std::string_view(*saturated) : text;
     try
     {
-        out = nlohmann::json::parse(text.begin(), text.end());
+        out = nlohmann::json::parse(source.begin(), source.end());
         return true;
     }
     catch (const nlohmann::json::parse_error& error)

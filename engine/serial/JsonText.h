@@ -20,8 +20,19 @@
 namespace engine
 {
 
+enum class NumberOverflow
+{
+    // A number beyond a double's range makes the whole text invalid, as nlohmann has it.
+    Reject,
+    // Such a number reads as the largest double of its sign (see OverflowingNumbers.h), so one
+    // absurd value cannot cost a document all the others. If the text is invalid anyway, the fault's
+    // byte position counts in the text with those numbers replaced.
+    Saturate,
+};
+
 // Parses `text` into `out`; on failure notes the error and leaves `out` alone.
-bool ParseJson(std::string_view text, nlohmann::json& out, ReadContext& context);
+bool ParseJson(std::string_view text, nlohmann::json& out, ReadContext& context,
+               NumberOverflow overflow = NumberOverflow::Reject);
 
 std::string DumpCompact(const nlohmann::ordered_json& json);
 

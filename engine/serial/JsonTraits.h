@@ -6,10 +6,12 @@
 //   static void Write(nlohmann::ordered_json& out, const T& value);
 // Read returns false after noting at least one error in `context`. A value of the
 // wrong JSON type ("expected a number") leaves `value` as it was, so the caller's
-// default survives. Containers read as much as they can: a vector keeps every
-// element, and an element that failed to read is a value-initialised T (or, for a
-// record, a default record with the fields that did read); an optional is only set
-// when its whole value read cleanly.
+// default survives. Containers read as much as they can: a vector keeps its
+// elements in place, and an element that failed to read is a value-initialised T;
+// an optional is only set when its whole value read cleanly.
+// Lists of records are the exception (RecordCodec.h): an element that is no object,
+// or lacks the record's identity field, stands for nothing and is left out, with an
+// error at its index; an object with some bad fields is kept with the fields that read.
 //
 // Provided here: bool, int32_t, int64_t, uint32_t, float, double, std::string,
 // glm::vec2/vec3/vec4 (arrays of 2/3/4 numbers), glm::quat (the array [x, y, z, w],
@@ -193,7 +195,21 @@ template <class T> struct JsonTraits<std::vector<T>>
         {
             auto scope = context.Enter(i);
             T item{};
-            ok = JsonTraits<T>::Read(json[i], item, context) && ok;
+            if constexpr (requires(bool& keep) {
+                              JsonTraits<T>::ReadListElement(json[i], item, context, keep);
+                          })
+            {
+                bool keep = true;
+                ok = JsonTraits<T>::ReadListElement(json[i], item, context, keep) && ok;
+                if (!keep)
+                {
+                    continue;
+                }
+            }
+            else
+            {
+                ok = JsonTraits<T>::Read(json[i], item, context) && ok;
+            }
             items.push_back(std::move(item));
         }
         value = std::move(items);

@@ -25,6 +25,11 @@
 // is a type error like any other.
 // Writing: an object with every field, in declared order.
 //
+// A record may name one text field as its identity (.IdField("Id", &Hero::Id)). An
+// element of a list of such records whose identity is absent, null, not a text or
+// empty cannot stand for anything, so the list leaves it out (with an error at its
+// path) rather than keep a nameless default record that would be written back.
+//
 // A field may bring its own codec, e.g. a date-time stored as text:
 //   .Field("SavedAt", &Progress::SavedAt, ReadDateTime, WriteDateTime)
 // with bool(const nlohmann::json&, T&, ReadContext&) and void(nlohmann::ordered_json&, const T&).
@@ -95,11 +100,59 @@ template <class R> class RecordCodec
         return Add(std::move(entry));
     }
 
+    // A field like any other text field, which also identifies the record in lists (see above).
+    template <class Owner>
+    requires std::is_base_of_v<Owner, R> RecordCodec& IdField(std::string name, std::string Owner::*member) &
+    {
+        assert(identity_.empty() && "a record has one identity field");
+        identity_ = name;
+        return Field(std::move(name), member);
+    }
+
     // The same on a temporary, so a codec can be built in one expression.
     template <class... Args> RecordCodec&& Field(Args&&... args) &&
     {
         Field(std::forward<Args>(args)...);
         return std::move(*this);
+    }
+    template <class... Args> RecordCodec&& IdField(Args&&... args) &&
+    {
+        IdField(std::forward<Args>(args)...);
+        return std::move(*this);
+    }
+
+    // One element of a list: `keep` turns false for an element that is no object or has no identity;
+    // such an element is not read at all.
+    bool ReadListElement(const nlohmann::json& json, R& record, ReadContext& context, bool& keep) const
+    {
+        keep = false;
+        if (!json.is_object())
+        {
+            context.Fail("expected an object; the element is left out");
+            return false;
+        }
+        if (!identity_.empty())
+        {
+            const KeyMatch match = FindKeyMatch(json, identity_, context.Mode());
+            if (!match || match.value->is_null())
+            {
+                context.Fail("no \"" + identity_ + "\"; the element is left out");
+                return false;
+            }
+            auto scope = context.Enter(match.key);
+            if (!match.value->is_string())
+            {
+                context.Fail("expected a text; the element is left out");
+                return false;
+            }
+            if (match.value->get_ref<const std::string&>().empty())
+            {
+                context.Fail("an empty text; the element is left out");
+                return false;
+            }
+        }
+        keep = true;
+        return Read(json, record, context);
     }
 
     bool Read(const nlohmann::json& json, R& record, ReadContext& context) const
@@ -199,6 +252,7 @@ template <class R> class RecordCodec
     }
 
     std::vector<Entry> fields_;
+    std::string identity_;
 };
 
 template <JsonRecord R> struct JsonTraits<R>
@@ -206,6 +260,11 @@ template <JsonRecord R> struct JsonTraits<R>
     static bool Read(const nlohmann::json& json, R& value, ReadContext& context)
     {
         return RecordFields<R>::Get().Read(json, value, context);
+    }
+
+    static bool ReadListElement(const nlohmann::json& json, R& value, ReadContext& context, bool& keep)
+    {
+        return RecordFields<R>::Get().ReadListElement(json, value, context, keep);
     }
 
     static void Write(nlohmann::ordered_json& out, const R& value)

@@ -12,8 +12,10 @@ namespace game
 
 namespace
 {
-constexpr float kRedrawThreshold = 0.1f;
-}
+// A tenth, with room for float rounding: 2.0 to 1.9 is a change of a tenth, though 2.0f - 1.9f is
+// a hair above 0.1f.
+constexpr float kRedrawThreshold = 0.1f + 1e-5f;
+} // namespace
 
 void CircleRender::OnCreated()
 {

@@ -7,7 +7,7 @@ const engine::RecordCodec<game::CharacterGameState>& engine::RecordFields<game::
     using game::CharacterGameState;
     static const auto codec =
         RecordCodec<CharacterGameState>()
-            .Field("Id", &CharacterGameState::Id)
+            .IdField("Id", &CharacterGameState::Id)
             .Field("StarCount", &CharacterGameState::StarCount, game::ReadClampedInt32, game::WriteInt32)
             .Field("TokensCount", &CharacterGameState::TokensCount, game::ReadClampedInt32, game::WriteInt32)
             .Field("Level", &CharacterGameState::Level, game::ReadClampedInt32, game::WriteInt32)

@@ -9,6 +9,111 @@
 namespace game
 {
 
+namespace
+{
+
+// Checks, against the text they were read from, the amounts whose sign their meaning fixes: the energy
+// a refill fills to, stars and rewards added to progress, stars a lost match takes. A negative one
+// would store impossible progress (a refill to -5 energy), so it is an error at its place in the text.
+// Only amounts the game uses are checked: an unrecognised reward type grants nothing, whatever it says.
+class AmountCheck
+{
+  public:
+    explicit AmountCheck(engine::ReadContext& context) : context_(context) {}
+
+    void Config(const nlohmann::json& json, const GameConfig& config)
+    {
+        NotNegative(json, "MaxEnergy", config.MaxEnergy);
+        At(json, "StarsCollectingBonus",
+           [&](const nlohmann::json&)
+           {
+               for (std::size_t i = 0; i < config.StarsCollectingBonus.size(); ++i)
+               {
+                   auto scope = context_.Enter(i);
+                   NotNegative(config.StarsCollectingBonus[i]);
+               }
+           });
+        NotNegative(json, "StarsLoseCount", config.StarsLoseCount);
+        At(json, "StarRoadLevels",
+           [&](const nlohmann::json& levels)
+           {
+               for (std::size_t i = 0; i < config.StarRoadLevels.size(); ++i)
+               {
+                   auto scope = context_.Enter(i);
+                   if (const auto& reward = config.StarRoadLevels[i].Reward)
+                   {
+                       At(levels[i], "Reward", [&](const nlohmann::json& text) { Reward(text, *reward); });
+                   }
+               }
+           });
+        At(json, "SupportingRewards",
+           [&](const nlohmann::json& items) { Items(items, config.SupportingRewards); });
+    }
+
+  private:
+    static bool IsAmount(const std::string& type)
+    {
+        return type == RewardTypes::Coins || type == RewardTypes::Crystals || type == RewardTypes::Tokens;
+    }
+
+    void Reward(const nlohmann::json& json, const RewardConfig& reward)
+    {
+        if (IsAmount(reward.RewardType))
+        {
+            NotNegative(json, "Count", reward.Count);
+        }
+        else if (reward.RewardType == RewardTypes::Chest)
+        {
+            At(json, "Items", [&](const nlohmann::json& items) { Items(items, reward.Items); });
+        }
+    }
+
+    void Items(const nlohmann::json& json, const std::vector<RewardItemConfig>& items)
+    {
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            const RewardItemConfig& item = items[i];
+            if (IsAmount(item.RewardType))
+            {
+                auto scope = context_.Enter(i);
+                NotNegative(json[i], "MinCount", item.MinCount.value_or(0));
+                NotNegative(json[i], "MaxCount", item.MaxCount.value_or(0));
+                NotNegative(json[i], "Count", item.Count.value_or(0));
+            }
+        }
+    }
+
+    void NotNegative(const nlohmann::json& object, std::string_view key, std::int32_t value)
+    {
+        if (value < 0)
+        {
+            At(object, key, [&](const nlohmann::json&) { NotNegative(value); });
+        }
+    }
+
+    void NotNegative(std::int32_t value)
+    {
+        if (value < 0)
+        {
+            context_.Fail("must not be negative, found " + std::to_string(value));
+        }
+    }
+
+    // Runs `inside` on the value under `key`, as the reader found it, with the path at it.
+    template <class Inside> void At(const nlohmann::json& object, std::string_view key, Inside&& inside)
+    {
+        if (const engine::KeyMatch match = engine::FindKeyMatch(object, key, context_.Mode()))
+        {
+            auto scope = context_.Enter(match.key);
+            inside(*match.value);
+        }
+    }
+
+    engine::ReadContext& context_;
+};
+
+} // namespace
+
 GameConfigModel GameConfigModel::FromConfig(const GameConfig& config)
 {
     GameConfigModel model;
@@ -47,9 +152,9 @@ std::shared_ptr<const GameConfigModel> ParseGameConfig(std::string_view text, st
         {
             context.Fail("the configuration must be a JSON object");
         }
-        else
+        else if (engine::ReadJson(json, config, context))
         {
-            engine::ReadJson(json, config, context);
+            AmountCheck(context).Config(json, config);
         }
     }
     if (!context.Ok())

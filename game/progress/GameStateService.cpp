@@ -54,7 +54,7 @@ std::string UtcStamp()
 } // namespace
 
 GameStateService::GameStateService()
-    : config_(std::make_shared<const GameConfigModel>()), state_(std::make_shared<GameState>())
+    : _config(std::make_shared<const GameConfigModel>()), _state(std::make_shared<GameState>())
 {
 }
 
@@ -75,7 +75,7 @@ void GameStateService::LoadConfig()
     std::string error;
     if (auto loaded = LoadGameConfig(GetWorld(), &error))
     {
-        config_ = std::move(loaded);
+        _config = std::move(loaded);
         configError_.clear();
         return;
     }
@@ -86,7 +86,7 @@ void GameStateService::LoadConfig()
 GameState GameStateService::FirstRunRecord() const
 {
     GameState record;
-    record.Energy = config_->MaxEnergy;
+    record.Energy = _config->MaxEnergy;
     return record;
 }
 
@@ -106,7 +106,7 @@ void GameStateService::LoadProgress()
             text = std::to_string(prefs.GetInt(ProgressKey));
             context.Fail("expected a text, found an integer");
         }
-        else if (!engine::ParseJson(text, json, context))
+        else if (!engine::ParseJson(text, json, context, engine::NumberOverflow::Saturate))
         {
             // Noted in the context.
         }
@@ -126,7 +126,7 @@ void GameStateService::LoadProgress()
             PreserveStoredText(text, JoinErrors(context), readAny);
         }
     }
-    *state_ = std::move(record);
+    *_state = std::move(record);
     InitValues();
 }
 
@@ -134,7 +134,8 @@ void GameStateService::PreserveStoredText(const std::string& text, const std::st
 {
     engine::Preferences& prefs = GetWorld().Prefs();
     std::string key = prefs.GetString(LastKeptKey);
-    const bool alreadyKept = key.starts_with(CorruptKeyPrefix) && prefs.HasKey(key) && prefs.GetString(key) == text;
+    const bool alreadyKept =
+        key.starts_with(CorruptKeyPrefix) && prefs.HasKey(key) && prefs.GetString(key) == text;
     if (!alreadyKept)
     {
         const std::string base = std::string(CorruptKeyPrefix) + UtcStamp();
@@ -156,7 +157,7 @@ void GameStateService::PreserveStoredText(const std::string& text, const std::st
 
 void GameStateService::InitValues()
 {
-    const GameState& record = *state_;
+    const GameState& record = *_state;
     totalStarCount_.Set(record.TotalStarCount);
     energy_.Set(record.Energy);
     coins_.Set(record.Coins);
@@ -165,10 +166,10 @@ void GameStateService::InitValues()
         std::min<std::size_t>(record.StarRoadReceivedRewards.size(), static_cast<std::size_t>(kInt32Max))));
 
     characterGameStates_.Clear();
-    for (std::size_t i = 0; i < state_->CharactersProgress.size(); ++i)
+    for (std::size_t i = 0; i < _state->CharactersProgress.size(); ++i)
     {
-        auto entry = std::make_shared<CharacterGameStateService>(state_->CharactersProgress[i]);
-        entry->AttachRecordMirror(state_);
+        auto entry = std::make_shared<CharacterGameStateService>(_state->CharactersProgress[i]);
+        entry->AttachRecordMirror(_state);
         characterGameStates_.Add(std::move(entry));
     }
 
@@ -179,7 +180,7 @@ void GameStateService::InitValues()
 
 std::int32_t GameStateService::ComputeCurrentLevel() const
 {
-    const auto& levels = config_->StarRoadLevels;
+    const auto& levels = _config->StarRoadLevels;
     const std::int32_t total = totalStarCount_.Value();
     // The greatest qualifying index, not a count: with star counts that do not rise, a later level
     // reached with a smaller count lifts the current level past earlier ones.
@@ -205,16 +206,16 @@ void GameStateService::DeriveStarRoadValues()
         {
             const std::int32_t current = starRoadCurrentLevel_->Value();
             return current == 0 ? 0
-                                : config_->StarRoadLevels[static_cast<std::size_t>(current - 1)].StarCount;
+                                : _config->StarRoadLevels[static_cast<std::size_t>(current - 1)].StarCount;
         },
         *starRoadCurrentLevel_);
     starRoadNextLevelStarsCount_ = std::make_unique<engine::DerivedValue<std::int32_t>>(
         [this]
         {
             const auto current = static_cast<std::size_t>(starRoadCurrentLevel_->Value());
-            if (current < config_->StarRoadLevels.size())
+            if (current < _config->StarRoadLevels.size())
             {
-                return config_->StarRoadLevels[current].StarCount;
+                return _config->StarRoadLevels[current].StarCount;
             }
             // Every level reached: no level to work towards. One past the floor keeps the lobby's span
             // positive, and the bar reads full.
@@ -241,7 +242,7 @@ void GameStateService::SubscribeCharacterList()
             {
                 return;
             }
-            auto& records = state_->CharactersProgress;
+            auto& records = _state->CharactersProgress;
             const bool known = std::any_of(records.begin(), records.end(),
                                            [&](const CharacterGameState& r) { return r.Id == entry->Id(); });
             if (!known)
@@ -258,7 +259,7 @@ void GameStateService::SubscribeCharacterList()
             {
                 return;
             }
-            auto& records = state_->CharactersProgress;
+            auto& records = _state->CharactersProgress;
             auto found = std::find_if(records.begin(), records.end(),
                                       [&](const CharacterGameState& r) { return r.Id == entry->Id(); });
             if (found != records.end())
@@ -271,17 +272,17 @@ void GameStateService::SubscribeCharacterList()
 void GameStateService::AttachValueMirrors()
 {
     auto mirror = [this](engine::ObservableValue<std::int32_t>& value, std::int32_t GameState::*field)
-    { subscriptions_.Add(value.Subscribe([this, field](const std::int32_t& v) { (*state_).*field = v; })); };
+    { subscriptions_.Add(value.Subscribe([this, field](const std::int32_t& v) { (*_state).*field = v; })); };
     mirror(totalStarCount_, &GameState::TotalStarCount);
     mirror(energy_, &GameState::Energy);
     mirror(coins_, &GameState::Coins);
     mirror(crystals_, &GameState::Crystals);
     subscriptions_.Add(selectedCharacter_.Subscribe([this](const std::optional<std::string>& v)
-                                                    { state_->SelectedCharacter = v; }));
+                                                    { _state->SelectedCharacter = v; }));
     subscriptions_.Add(lastSupportedRewardShown_.Subscribe([this](const std::optional<DateTime>& v)
-                                                           { state_->LastSupportedRewardShown = v; }));
+                                                           { _state->LastSupportedRewardShown = v; }));
     subscriptions_.Add(lastSupportedRewardClaim_.Subscribe([this](const std::optional<DateTime>& v)
-                                                           { state_->LastSupportedRewardClaim = v; }));
+                                                           { _state->LastSupportedRewardClaim = v; }));
 }
 
 const engine::ReadOnlyValue<std::int32_t>& GameStateService::StarRoadCurrentLevel() const
@@ -310,19 +311,19 @@ const engine::ReadOnlyValue<std::int32_t>& GameStateService::StarRoadStarCount()
 
 StarRoadNotRewardedLevels GameStateService::GetStarRoadNotRewardedLevels() const
 {
-    return StarRoadNotRewardedLevels(state_, config_);
+    return StarRoadNotRewardedLevels(_state, _config);
 }
 
 void GameStateService::MarkStarRoadRewardAsReceived(std::int32_t level)
 {
-    state_->StarRoadReceivedRewards.push_back(level);
+    _state->StarRoadReceivedRewards.push_back(level);
     const std::int32_t count = starRoadRewardReceivedCount_.Value();
     starRoadRewardReceivedCount_.Set(count == kInt32Max ? count : count + 1);
 }
 
 bool GameStateService::IsStarRoadLevelRewardReceived(std::int32_t level) const
 {
-    const auto& received = state_->StarRoadReceivedRewards;
+    const auto& received = _state->StarRoadReceivedRewards;
     return std::find(received.begin(), received.end(), level) != received.end();
 }
 
@@ -334,9 +335,9 @@ void GameStateService::AddCharacter(const CharacterData& characterData)
 void GameStateService::AddCharacter(const std::string& characterId)
 {
     // The record goes in first, so the list's own handler finds it and adds nothing.
-    state_->CharactersProgress.push_back(CharacterGameState{characterId, 0, 0, 0, false});
-    auto entry = std::make_shared<CharacterGameStateService>(state_->CharactersProgress.back());
-    entry->AttachRecordMirror(state_);
+    _state->CharactersProgress.push_back(CharacterGameState{characterId, 0, 0, 0, false});
+    auto entry = std::make_shared<CharacterGameStateService>(_state->CharactersProgress.back());
+    entry->AttachRecordMirror(_state);
     characterGameStates_.Add(std::move(entry));
 }
 
@@ -354,7 +355,7 @@ CharacterGameStatePtr GameStateService::FindCharacterState(std::string_view char
 
 std::string GameStateService::SerializeProgress() const
 {
-    return engine::WriteCompact(*state_);
+    return engine::WriteCompact(*_state);
 }
 
 void GameStateService::SaveProgress()

@@ -11,7 +11,9 @@
 // A stored document we cannot take as written (not JSON, not an object, values of the wrong kind or out
 // of range) is never lost: its text is copied to a side key "VH_PROGRESS_CORRUPT_<UTC time>" with a log
 // line before anything else happens. Unreadable text starts the store from the first-run record; an
-// object keeps every field that did read (out-of-range counters clamped to the 32-bit range).
+// object keeps every field that did read: counters out of the 32-bit range (even beyond a double's,
+// like 1e400) are clamped, hero elements that name no hero are left out, and a date the next save
+// could not write back as a local date in the years 0000-9999 reads as none.
 //
 // A missing or broken configuration is logged and leaves an empty model (no energy, no star road) so
 // nothing crashes; the start-up path checks LoadGameConfig first and stops the game instead.
@@ -55,8 +57,8 @@ class GameStateService final : public engine::Component
     void OnCreated() override;
 
     // --- configuration ----------------------------------------------------------------------
-    const GameConfigModel& Config() const { return *config_; }
-    const std::shared_ptr<const GameConfigModel>& SharedConfig() const { return config_; }
+    const GameConfigModel& Config() const { return *_config; }
+    const std::shared_ptr<const GameConfigModel>& SharedConfig() const { return _config; }
     // Why the configuration could not be loaded; empty when it was.
     const std::string& ConfigError() const { return configError_; }
 
@@ -99,7 +101,13 @@ class GameStateService final : public engine::Component
         return characterGameStates_;
     }
 
-    // Number of granted star-road levels; raised by MarkStarRoadRewardAsReceived.
+    // Number of granted star-road levels; raised by MarkStarRoadRewardAsReceived. Setting it is allowed
+    // like for the other counters, but it is not copied into the record: the record's list of granted
+    // levels is what is saved.
+    engine::ObservableValue<std::int32_t>& StarRoadRewardReceivedCount()
+    {
+        return starRoadRewardReceivedCount_;
+    }
     const engine::ReadOnlyValue<std::int32_t>& StarRoadRewardReceivedCount() const
     {
         return starRoadRewardReceivedCount_;
@@ -138,7 +146,7 @@ class GameStateService final : public engine::Component
     std::string SerializeProgress() const;
 
     // The record as it stands (the observable values are mirrored into it).
-    const GameState& State() const { return *state_; }
+    const GameState& State() const { return *_state; }
     // The side key that now holds the stored text this store could not read as written; empty if none.
     const std::string& PreservedDocumentKey() const { return preservedDocumentKey_; }
 
@@ -153,9 +161,9 @@ class GameStateService final : public engine::Component
     void PreserveStoredText(const std::string& text, const std::string& fault, bool readAny);
     std::int32_t ComputeCurrentLevel() const;
 
-    std::shared_ptr<const GameConfigModel> config_;
+    std::shared_ptr<const GameConfigModel> _config;
     std::string configError_;
-    std::shared_ptr<GameState> state_;
+    std::shared_ptr<GameState> _state;
     std::string preservedDocumentKey_;
 
     engine::ObservableValue<std::int32_t> totalStarCount_{0};

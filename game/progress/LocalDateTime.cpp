@@ -67,20 +67,26 @@ DateTime LocalNow()
     return floor<DateTimeTicks>(std::chrono::system_clock::now());
 }
 
-std::string FormatLocalDateTime(DateTime moment)
+namespace
+{
+
+// The text of `moment` as wall-clock time at `offset` seconds east of UTC. `readable` turns false when
+// that wall clock shows a year ParseDateTime cannot read (it wants four digits).
+std::string FormatAtOffset(DateTime moment, long offset, bool& readable)
 {
     const sys_seconds whole = floor<seconds>(moment);
     const std::int64_t fraction = (moment - whole).count(); // 0 .. 9'999'999
-    const long offset = LocalOffsetSeconds(static_cast<std::time_t>(whole.time_since_epoch().count()));
 
-    // Civil date and time of the local wall clock, worked out with <chrono> rather than the C library
-    // so dates far from 1970 come out right on every platform.
+    // Civil date and time of the wall clock, worked out with <chrono> rather than the C library so
+    // dates far from 1970 come out right on every platform.
     const sys_seconds local = whole + seconds(offset);
     const sys_days day = floor<days>(local);
     const std::chrono::year_month_day date(day);
+    const int year = static_cast<int>(date.year());
+    readable = year >= 0 && year <= 9999;
     const std::chrono::hh_mm_ss<seconds> time(local - day);
 
-    std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", static_cast<int>(date.year()),
+    std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", year,
                                    static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                                    time.hours().count(), time.minutes().count(), time.seconds().count());
     if (fraction != 0)
@@ -93,6 +99,35 @@ std::string FormatLocalDateTime(DateTime moment)
     const long absolute = offset < 0 ? -offset : offset;
     text += fmt::format("{}{:02}:{:02}", offset < 0 ? '-' : '+', absolute / 3600, (absolute % 3600) / 60);
     return text;
+}
+
+long LocalOffsetAt(DateTime moment)
+{
+    return LocalOffsetSeconds(static_cast<std::time_t>(floor<seconds>(moment).time_since_epoch().count()));
+}
+
+} // namespace
+
+std::string FormatLocalDateTime(DateTime moment)
+{
+    bool readable = false;
+    std::string local = FormatAtOffset(moment, LocalOffsetAt(moment), readable);
+    if (readable)
+    {
+        return local;
+    }
+    // Within hours of the ends of the years 0000-9999 the local wall clock may leave them while UTC
+    // has not (the zone changed since the date was read): UTC still reads back as the same moment.
+    std::string utc = FormatAtOffset(moment, 0, readable);
+    // Otherwise no reader takes it; the local text at least shows a person what it was.
+    return readable ? utc : local;
+}
+
+bool HasLocalText(DateTime moment)
+{
+    bool readable = false;
+    FormatAtOffset(moment, LocalOffsetAt(moment), readable);
+    return readable;
 }
 
 std::optional<DateTime> ParseDateTime(std::string_view text)

@@ -26,8 +26,13 @@ using DateTime = std::chrono::time_point<std::chrono::system_clock, DateTimeTick
 // The current moment, at tick precision.
 DateTime LocalNow();
 
-// "yyyy-MM-ddTHH:mm:ss[.fffffff]+HH:mm" in the device's local time zone.
+// "yyyy-MM-ddTHH:mm:ss[.fffffff]+HH:mm" in the device's local time zone. The year has four digits, so
+// only moments whose local date lies in the years 0000-9999 have such a text (HasLocalText); any other
+// moment is written in UTC ("+00:00") if that lies in those years.
 std::string FormatLocalDateTime(DateTime moment);
+
+// Whether the local text of `moment` on this device lies in the years 0000-9999 and so reads back.
+bool HasLocalText(DateTime moment);
 
 // The moment an ISO 8601 date-time text names, or nothing when the text is not one.
 std::optional<DateTime> ParseDateTime(std::string_view text);

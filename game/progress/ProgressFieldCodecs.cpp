@@ -1,5 +1,7 @@
 #include "game/progress/ProgressFieldCodecs.h"
 
+#include "engine/serial/OverflowingNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -70,6 +72,10 @@ IntegerRead ReadInteger(const nlohmann::json& json, std::int32_t& out)
 
 std::string ClampMessage(const nlohmann::json& json, std::int32_t clamped)
 {
+    if (json.is_number_float() && engine::IsSaturatedNumber(json.get<double>()))
+    {
+        return "a number beyond even a double's range; read as " + std::to_string(clamped);
+    }
     return "the number " + json.dump() + " is out of the 32-bit range; read as " + std::to_string(clamped);
 }
 
@@ -165,13 +171,21 @@ bool ReadOptionalDateTime(const nlohmann::json& json, std::optional<DateTime>& v
         return false;
     }
     const auto& text = json.get_ref<const std::string&>();
-    if (auto moment = ParseDateTime(text))
+    const std::optional<DateTime> moment = ParseDateTime(text);
+    if (!moment)
     {
-        value = *moment;
-        return true;
+        context.Fail("\"" + text + "\" is not an ISO 8601 date-time");
+        return false;
     }
-    context.Fail("\"" + text + "\" is not an ISO 8601 date-time");
-    return false;
+    // A date the next save could only write as a year before 0000 or after 9999 would be unreadable
+    // from then on; better to drop it now, while the original text is kept aside.
+    if (!HasLocalText(*moment))
+    {
+        context.Fail("\"" + text + "\" is outside the years 0000-9999 in this device's time zone");
+        return false;
+    }
+    value = *moment;
+    return true;
 }
 
 void WriteOptionalDateTime(nlohmann::ordered_json& out, const std::optional<DateTime>& value)

@@ -283,7 +283,8 @@ TEST_F(PreferencesTest, WrongKindsAreDroppedAndTheGoodKeysKept)
   "ratio": 0.5,
   "huge": 18446744073709551615,
   "nested": {"x": 1},
-  "nothing": null
+  "nothing": null,
+  "overflow": 1e400
 })";
     WriteText(File(), original);
     LogCapture log;
@@ -292,16 +293,16 @@ TEST_F(PreferencesTest, WrongKindsAreDroppedAndTheGoodKeysKept)
     EXPECT_EQ(prefs.GetString("name"), "Ada");
     EXPECT_EQ(prefs.GetInt("count"), 3);
     EXPECT_EQ(prefs.GetInt("big"), INT64_MAX);
-    for (const char* dropped : {"flag", "ratio", "huge", "nested", "nothing"})
+    for (const char* dropped : {"flag", "ratio", "huge", "nested", "nothing", "overflow"})
     {
         EXPECT_FALSE(prefs.HasKey(dropped)) << dropped;
     }
 
     ASSERT_EQ(log.Count(File().string()), 1u);
     const std::string line = log.Lines()[0];
-    for (const char* named :
-         {"\"flag\" is boolean", "\"ratio\" is a number that is not an integer",
-          "\"huge\" is an integer too large", "\"nested\" is object", "\"nothing\" is null"})
+    for (const char* named : {"\"flag\" is boolean", "\"ratio\" is a number that is not an integer",
+                              "\"huge\" is an integer too large", "\"nested\" is object",
+                              "\"nothing\" is null", "\"overflow\" is a number too large to hold"})
     {
         EXPECT_NE(line.find(named), std::string::npos) << named << " in " << line;
     }

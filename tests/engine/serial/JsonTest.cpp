@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,13 @@ struct WaveConfig
 struct Day
 {
     int value = 0;
+};
+
+// A record that stands for something by its id.
+struct HeroRecord
+{
+    std::string Id;
+    int Level = 0;
 };
 
 struct LevelConfig
@@ -88,6 +96,16 @@ template <> struct RecordFields<WaveConfig>
                                       .Field("Count", &WaveConfig::Count)
                                       .Field("Delay", &WaveConfig::Delay)
                                       .Field("Ids", &WaveConfig::Ids);
+        return codec;
+    }
+};
+
+template <> struct RecordFields<HeroRecord>
+{
+    static const RecordCodec<HeroRecord>& Get()
+    {
+        static const auto codec =
+            RecordCodec<HeroRecord>().IdField("Id", &HeroRecord::Id).Field("Level", &HeroRecord::Level);
         return codec;
     }
 };
@@ -376,6 +394,38 @@ TEST(RecordCodec, ErrorsInsideNestedRecordsNameTheFullPath)
         std::vector<std::string>{"level.json: /Waves/0: unknown field \"delay\" (did you mean \"Delay\"?)"});
 }
 
+TEST(RecordCodec, ListsOfRecordsLeaveOutElementsThatStandForNothing)
+{
+    std::vector<HeroRecord> heroes;
+    const auto errors = Read(R"([{"Id": "a", "Level": 1}, 5, null, {"Level": 2}, {"Id": null}, {"Id": ""},
+                                 {"Id": 3}, {"id": "b", "Level": "x"}, ["c"], {"Id": "c"}])",
+                             heroes);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "level.json: /1: expected an object; the element is left out",
+                          "level.json: /2: expected an object; the element is left out",
+                          "level.json: /3: no \"Id\"; the element is left out",
+                          "level.json: /4: no \"Id\"; the element is left out",
+                          "level.json: /5/Id: an empty text; the element is left out",
+                          "level.json: /6/Id: expected a text; the element is left out",
+                          "level.json: /7/Level: expected an integer",
+                          "level.json: /8: expected an object; the element is left out",
+                      }));
+    ASSERT_EQ(heroes.size(), 3u);
+    EXPECT_EQ(heroes[0].Id, "a");
+    EXPECT_EQ(heroes[0].Level, 1);
+    EXPECT_EQ(heroes[1].Id, "b") << "an object with a bad field keeps what read";
+    EXPECT_EQ(heroes[1].Level, 0);
+    EXPECT_EQ(heroes[2].Id, "c");
+
+    // Without an identity only what is no object at all is left out.
+    LevelConfig level;
+    EXPECT_EQ(Read(R"({"Waves": [{"Count": 1}, 7, {}]})", level),
+              std::vector<std::string>{"level.json: /Waves/1: expected an object; the element is left out"});
+    ASSERT_EQ(level.Waves.size(), 2u);
+    EXPECT_EQ(level.Waves[0].Count, 1);
+    EXPECT_EQ(level.Waves[1].Count, 0);
+}
+
 TEST(RecordCodec, OptionalNullAndCustomCodecsRoundTrip)
 {
     LevelConfig level;
@@ -449,6 +499,36 @@ TEST(JsonText, InvalidTextIsReportedWithItsBytePosition)
         EXPECT_EQ(wave.Count, 5);
     }
 }
+TEST(JsonText, NumbersBeyondADoubleCanSaturateInsteadOfFailingTheText)
+{
+    constexpr double kMax = std::numeric_limits<double>::max();
+    ReadContext context("progress.json");
+    nlohmann::json json;
+    ASSERT_TRUE(ParseJson(R"({"a": 1e400, "b": [-1E+400, 1e-400, 2], "c": "1e400", "d\"1e400": )" +
+                              std::string(400, '9') + "}",
+                          json, context, NumberOverflow::Saturate));
+    EXPECT_EQ(json["a"].get<double>(), kMax);
+    EXPECT_EQ(json["b"][0].get<double>(), -kMax);
+    EXPECT_EQ(json["b"][1].get<double>(), 0.0) << "underflow is the parser's business, and it takes it";
+    EXPECT_EQ(json["b"][2], 2);
+    EXPECT_EQ(json["c"], "1e400") << "texts are left alone";
+    EXPECT_EQ(json["d\"1e400"].get<double>(), kMax) << "an escaped quote does not end a text";
+    EXPECT_TRUE(context.Ok());
+
+    // Saturating never makes invalid text valid, and the fault is the syntax error, not the number.
+    for (const char* text : {"[01e400]", R"({"a": 1e400)", "[1e400x]", "[-01e400]"})
+    {
+        SCOPED_TRACE(text);
+        ReadContext failed("progress.json");
+        nlohmann::json untouched = 5;
+        EXPECT_FALSE(ParseJson(text, untouched, failed, NumberOverflow::Saturate));
+        ASSERT_EQ(failed.Errors().size(), 1u);
+        EXPECT_TRUE(failed.Errors()[0].message.starts_with("invalid JSON at byte ")) << failed.ErrorText();
+        EXPECT_NE(failed.Errors()[0].message.find("syntax error"), std::string::npos) << failed.ErrorText();
+        EXPECT_EQ(untouched, 5);
+    }
+}
+
 } // namespace
 
 } // namespace engine

@@ -180,6 +180,56 @@ TEST(GameConfigTest, BrokenConfigurationTextNamesTheFileAndThePlace)
     }
 }
 
+TEST(GameConfigTest, NegativeAmountsThatWouldWriteImpossibleProgressAreErrorsAtTheirPlace)
+{
+    struct Case
+    {
+        const char* text;
+        const char* path; // nullptr: accepted
+        const char* found;
+    };
+    const Case cases[] = {
+        {R"({"MaxEnergy":-5})", "/MaxEnergy", "-5"},
+        {R"({"maxenergy":-1})", "/maxenergy", "-1"},
+        {R"({"StarsLoseCount":-3})", "/StarsLoseCount", "-3"},
+        {R"({"StarsCollectingBonus":[1,-2,3]})", "/StarsCollectingBonus/1", "-2"},
+        {R"({"StarRoadLevels":[{"StarCount":0},{"StarCount":5,"Reward":{"RewardType":"crystals","Count":-100}}]})",
+         "/StarRoadLevels/1/Reward/Count", "-100"},
+        {R"({"StarRoadLevels":[{"StarCount":5,"reward":{"RewardType":"chest","Items":[)"
+         R"({"RewardType":"coins","Count":1},{"RewardType":"tokens","MinCount":-1,"MaxCount":5}]}}]})",
+         "/StarRoadLevels/0/reward/Items/1/MinCount", "-1"},
+        {R"({"SupportingRewards":[{"RewardType":"coins","MinCount":0,"MaxCount":-4}]})",
+         "/SupportingRewards/0/MaxCount", "-4"},
+        {R"({"SupportingRewards":[{"RewardType":"crystals","Count":-5,"Probability":30}]})",
+         "/SupportingRewards/0/Count", "-5"},
+        // Nothing here is an amount the game adds to progress.
+        {R"({"MaxEnergy":0,"StarBadgeSessionEnergyCost":-5,"StarRoadLevels":[{"StarCount":-10}]})", nullptr,
+         nullptr},
+        {R"({"SupportingRewards":[{"RewardType":"coins","Count":3,"Probability":-20}]})", nullptr, nullptr},
+        // Unknown types still become none, whatever their counts; a card has no amount.
+        {R"({"SupportingRewards":[{"RewardType":"gems","Count":-1},{"RewardType":"chest","Count":-1}],)"
+         R"("StarRoadLevels":[{"Reward":{"RewardType":"Coins","Count":-1}},)"
+         R"({"Reward":{"RewardType":"character","CharacterId":"archer","Count":-1}}]})",
+         nullptr, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        auto model = ParseGameConfig(c.text, "configuration.json", &error);
+        if (c.path)
+        {
+            EXPECT_EQ(model, nullptr);
+            EXPECT_EQ(error, std::string("configuration.json: ") + c.path + ": must not be negative, found " +
+                                 c.found);
+        }
+        else
+        {
+            EXPECT_NE(model, nullptr) << error;
+        }
+    }
+}
+
 TEST(GameConfigTest, LoadingFromAWorldReportsAMissingResource)
 {
     testsupport::TempDir empty;

@@ -394,11 +394,15 @@ TEST(GameStateServiceTest, CountersBeyondThe32BitRangeAreClamped)
 {
     struct Case
     {
-        const char* number;
+        std::string number;
         std::int32_t expected;
         bool keptAside;
     };
     const Case cases[] = {
+        // Beyond even a double: the JSON reader alone would reject the whole document.
+        {"1e400", INT32_MAX, true},
+        {"-1e400", INT32_MIN, true},
+        {"1" + std::string(400, '0'), INT32_MAX, true},
         {"4294967296", INT32_MAX, true},
         {"2147483648", INT32_MAX, true},
         {"2147483647", INT32_MAX, false},
@@ -414,16 +418,222 @@ TEST(GameStateServiceTest, CountersBeyondThe32BitRangeAreClamped)
     {
         SCOPED_TRACE(c.number);
         TestDevice device;
-        device.Prefs().SetString(kKey, std::string(R"({"Coins":)") + c.number +
+        device.Prefs().SetString(kKey, R"({"Energy":7,"Coins":)" + c.number +
                                            R"(,"CharactersProgress":[{"Id":"warrior","TokensCount":)" +
-                                           c.number + "}]}");
+                                           c.number + R"(}],"StarRoadReceivedRewards":[1,)" + c.number +
+                                           R"(],"SelectedCharacter":"warrior"})");
+        engine::LogCapture log;
         auto world = device.NewWorld();
         GameStateService& store = CreateStore(*world);
         EXPECT_EQ(store.Coins().Value(), c.expected);
         ASSERT_EQ(store.CharacterGameStates().Count(), 1u);
         EXPECT_EQ(store.CharacterGameStates()[0]->TokensCount().Value(), c.expected);
         EXPECT_EQ(!store.PreservedDocumentKey().empty(), c.keptAside);
+        EXPECT_EQ(log.Contains("/Coins"), c.keptAside);
+        if (c.keptAside)
+        {
+            EXPECT_EQ(device.Prefs().GetString(store.PreservedDocumentKey()), device.Prefs().GetString(kKey));
+        }
+
+        // Every other field is kept, and the save is the compact document with the clamped numbers.
+        store.SaveProgress();
+        const std::string expected = std::to_string(c.expected);
+        EXPECT_EQ(device.Prefs().GetString(kKey),
+                  R"({"TotalStarCount":0,"Energy":7,"Coins":)" + expected +
+                      R"(,"Crystals":0,"StarRoadReceivedRewards":[1,)" + expected +
+                      R"(],"CharactersProgress":[{"Id":"warrior","StarCount":0,"TokensCount":)" + expected +
+                      R"(,"Level":0,"HasBeenSeen":false}],"SelectedCharacter":"warrior",)"
+                      R"("LastSupportedRewardShown":null,"LastSupportedRewardClaim":null})");
     }
+}
+
+TEST(GameStateServiceTest, HeroElementsThatAreNoHeroAreDroppedAndTheOthersKeepTheirProgress)
+{
+    struct Case
+    {
+        const char* name;
+        const char* element;
+    };
+    const Case cases[] = {
+        {"a number", "5"},
+        {"null", "null"},
+        {"a text", R"("archer")"},
+        {"an array", R"([{"Id":"archer"}])"},
+        {"a null id", R"({"Id":null,"TokensCount":3})"},
+        {"no id", R"({"TokensCount":3,"HasBeenSeen":true})"},
+        {"an empty id, as builds that made phantoms wrote them",
+         R"({"Id":"","StarCount":0,"TokensCount":0})"},
+        {"an id that is no text", R"({"Id":7,"Level":2})"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestDevice device;
+        const std::string text = std::string(R"({"Coins":3,"CharactersProgress":[)") +
+                                 R"({"Id":"warrior","TokensCount":5,"HasBeenSeen":true},)" + c.element +
+                                 R"(,{"Id":"caster","Level":1}],"SelectedCharacter":"caster"})";
+        device.Prefs().SetString(kKey, text);
+        engine::LogCapture log;
+        auto world = device.NewWorld();
+        GameStateService& store = CreateStore(*world);
+
+        ASSERT_EQ(store.CharacterGameStates().Count(), 2u);
+        EXPECT_EQ(store.CharacterGameStates()[0]->Id(), "warrior");
+        EXPECT_EQ(store.CharacterGameStates()[0]->TokensCount().Value(), 5);
+        EXPECT_EQ(store.CharacterGameStates()[1]->Id(), "caster");
+        EXPECT_EQ(store.CharacterGameStates()[1]->Level().Value(), 1);
+        EXPECT_EQ(store.Coins().Value(), 3);
+        EXPECT_EQ(device.Prefs().GetString(store.PreservedDocumentKey()), text);
+        EXPECT_EQ(log.Count("/CharactersProgress/1"), 1u) << "one line names the element";
+        EXPECT_FALSE(log.Contains("/CharactersProgress/0"));
+
+        // The heroes after the dropped one still save their changes.
+        store.CharacterGameStates()[1]->TokensCount().Set(9);
+        store.SaveProgress();
+        EXPECT_EQ(
+            device.Prefs().GetString(kKey),
+            R"({"TotalStarCount":0,"Energy":0,"Coins":3,"Crystals":0,"StarRoadReceivedRewards":[],)"
+            R"("CharactersProgress":[{"Id":"warrior","StarCount":0,"TokensCount":5,"Level":0,"HasBeenSeen":true},)"
+            R"({"Id":"caster","StarCount":0,"TokensCount":9,"Level":1,"HasBeenSeen":false}],)"
+            R"("SelectedCharacter":"caster","LastSupportedRewardShown":null,"LastSupportedRewardClaim":null})");
+    }
+}
+
+TEST(GameStateServiceTest, DatesThatCouldNotBeWrittenBackReadAsEmpty)
+{
+    struct Case
+    {
+        const char* name;
+        const char* zone;
+        const char* text;
+        const char* written; // nullptr: unreadable here
+    };
+    const Case cases[] = {
+        {"after year 9999 in UTC", "UTC0", "9999-12-31T23:59:59-23:59", nullptr},
+        {"before year 0 in UTC", "UTC0", "0000-01-01T00:00:00+01:00", nullptr},
+        {"year 10000 only on this device", "<+14>-14", "9999-12-31T20:00:00Z", nullptr},
+        {"year -1 only on this device", "<-12>12", "0000-01-01T06:00:00Z", nullptr},
+        {"the last moment", "UTC0", "9999-12-31T23:59:59.9999999+00:00", "9999-12-31T23:59:59.9999999+00:00"},
+        {"the first moment", "UTC0", "0000-01-01T00:00:00+00:00", "0000-01-01T00:00:00+00:00"},
+        {"late, but not past 9999 here", "UTC0", "9999-12-31T20:00:00Z", "9999-12-31T20:00:00+00:00"},
+        {"year 0 here, though year -1 in UTC", "<+14>-14", "0000-01-01T00:00:00+14:00",
+         "0000-01-01T00:00:00+14:00"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedTimeZone zone(c.zone);
+        TestDevice device;
+        const std::string text = std::string(R"({"Coins":3,"LastSupportedRewardShown":")") + c.text +
+                                 R"(","LastSupportedRewardClaim":"2024-07-01T08:00:00Z"})";
+        device.Prefs().SetString(kKey, text);
+        engine::LogCapture log;
+        auto world = device.NewWorld();
+        GameStateService& store = CreateStore(*world);
+
+        EXPECT_EQ(store.LastSupportedRewardShown().Value().has_value(), c.written != nullptr);
+        EXPECT_TRUE(store.LastSupportedRewardClaim().Value().has_value()) << "the other date is kept";
+        EXPECT_EQ(store.Coins().Value(), 3);
+        EXPECT_EQ(store.PreservedDocumentKey().empty(), c.written != nullptr);
+        EXPECT_EQ(log.Contains("/LastSupportedRewardShown"), c.written == nullptr);
+
+        store.SaveProgress();
+        const std::string saved = device.Prefs().GetString(kKey);
+        const std::string shown = c.written ? std::string("\"") + c.written + "\"" : std::string("null");
+        EXPECT_EQ(saved.substr(0, saved.find(",\"LastSupportedRewardClaim\"")),
+                  R"({"TotalStarCount":0,"Energy":0,"Coins":3,"Crystals":0,"StarRoadReceivedRewards":[],)"
+                  R"("CharactersProgress":[],"SelectedCharacter":null,"LastSupportedRewardShown":)" +
+                      shown);
+
+        // What was saved reads again without a fault.
+        auto next = device.NewWorld();
+        EXPECT_TRUE(CreateStore(*next).PreservedDocumentKey().empty());
+    }
+}
+
+// Every observable value changed after a start from a stored document must survive a save and the
+// next start: a mirror that is missing, or writes into the wrong hero, shows here.
+TEST(GameStateServiceTest, EveryChangeToALoadedDocumentSurvivesASaveAndARestart)
+{
+    ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    TestDevice device;
+    device.Prefs().SetString(
+        kKey,
+        R"({"TotalStarCount":4,"Energy":7,"Coins":40,"Crystals":2,"StarRoadReceivedRewards":[0],)"
+        R"("CharactersProgress":[{"Id":"warrior","StarCount":1,"TokensCount":15,"Level":2,"HasBeenSeen":true},)"
+        R"({"Id":"archer","StarCount":0,"TokensCount":3,"Level":0,"HasBeenSeen":false}],)"
+        R"("SelectedCharacter":"warrior","LastSupportedRewardShown":"2024-03-05T14:07:09+01:00",)"
+        R"("LastSupportedRewardClaim":"2024-03-05T14:10:00+01:00"})");
+    const DateTime shown = *ParseDateTime("2024-07-01T08:00:00.5+02:00");
+    const DateTime claimed = *ParseDateTime("2024-07-02T09:30:00+02:00");
+    {
+        auto lobby = device.NewWorld();
+        GameStateService& store = CreateStore(*lobby);
+        ASSERT_EQ(store.CharacterGameStates().Count(), 2u);
+        store.TotalStarCount().Set(12);
+        store.Energy().Set(30);
+        store.Coins().Set(140);
+        store.Crystals().Set(5);
+        store.MarkStarRoadRewardAsReceived(1);
+        store.SelectedCharacter().Set(std::string("archer"));
+        store.LastSupportedRewardShown().Set(shown);
+        store.LastSupportedRewardClaim().Set(claimed);
+        // Different values per hero, so a mirror writing into the other hero's record shows.
+        CharacterGameStateService& warrior = *store.CharacterGameStates()[0];
+        warrior.StarCount().Set(2);
+        warrior.TokensCount().Set(25);
+        warrior.Level().Set(3);
+        CharacterGameStateService& archer = *store.CharacterGameStates()[1];
+        archer.StarCount().Set(6);
+        archer.TokensCount().Set(8);
+        archer.Level().Set(1);
+        archer.HasBeenSeen().Set(true);
+        store.AddCharacter("caster");
+        store.CharacterGameStates()[2]->TokensCount().Set(4);
+        store.SaveProgress();
+    }
+    const std::string expected =
+        R"({"TotalStarCount":12,"Energy":30,"Coins":140,"Crystals":5,"StarRoadReceivedRewards":[0,1],)"
+        R"("CharactersProgress":[{"Id":"warrior","StarCount":2,"TokensCount":25,"Level":3,"HasBeenSeen":true},)"
+        R"({"Id":"archer","StarCount":6,"TokensCount":8,"Level":1,"HasBeenSeen":true},)"
+        R"({"Id":"caster","StarCount":0,"TokensCount":4,"Level":0,"HasBeenSeen":false}],)"
+        R"("SelectedCharacter":"archer","LastSupportedRewardShown":"2024-07-01T08:00:00.5+02:00",)"
+        R"("LastSupportedRewardClaim":"2024-07-02T09:30:00+02:00"})";
+    EXPECT_EQ(device.Prefs().GetString(kKey), expected);
+
+    auto next = device.NewWorld();
+    GameStateService& store = CreateStore(*next);
+    EXPECT_TRUE(store.PreservedDocumentKey().empty());
+    EXPECT_EQ(store.TotalStarCount().Value(), 12);
+    EXPECT_EQ(store.Energy().Value(), 30);
+    EXPECT_EQ(store.Coins().Value(), 140);
+    EXPECT_EQ(store.Crystals().Value(), 5);
+    EXPECT_EQ(store.StarRoadRewardReceivedCount().Value(), 2);
+    EXPECT_TRUE(store.IsStarRoadLevelRewardReceived(1));
+    EXPECT_EQ(store.SelectedCharacter().Value(), std::optional<std::string>("archer"));
+    EXPECT_EQ(store.LastSupportedRewardShown().Value(), std::optional<DateTime>(shown));
+    EXPECT_EQ(store.LastSupportedRewardClaim().Value(), std::optional<DateTime>(claimed));
+    struct Hero
+    {
+        const char* id;
+        std::int32_t stars, tokens, level;
+        bool seen;
+    };
+    const Hero heroes[] = {
+        {"warrior", 2, 25, 3, true}, {"archer", 6, 8, 1, true}, {"caster", 0, 4, 0, false}};
+    ASSERT_EQ(store.CharacterGameStates().Count(), std::size(heroes));
+    for (std::size_t i = 0; i < std::size(heroes); ++i)
+    {
+        SCOPED_TRACE(heroes[i].id);
+        const CharacterGameStateService& hero = *store.CharacterGameStates()[i];
+        EXPECT_EQ(hero.Id(), heroes[i].id);
+        EXPECT_EQ(hero.StarCount().Value(), heroes[i].stars);
+        EXPECT_EQ(hero.TokensCount().Value(), heroes[i].tokens);
+        EXPECT_EQ(hero.Level().Value(), heroes[i].level);
+        EXPECT_EQ(hero.HasBeenSeen().Value(), heroes[i].seen);
+    }
+    store.SaveProgress();
+    EXPECT_EQ(device.Prefs().GetString(kKey), expected) << "a second round changes nothing";
 }
 
 TEST(GameStateServiceTest, GrantedLevelListDropsWhatIsNotANumberAndClampsTheRest)

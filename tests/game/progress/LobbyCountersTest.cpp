@@ -157,7 +157,23 @@ TEST_F(LobbyCountersTest, TheCloseButtonHidesThePanelAndChangesNothing)
     ASSERT_TRUE(ui.Click("Canvas/EnergyPanel/Window/CloseButton"));
     EXPECT_FALSE(ui.IsActive(kEnergyPanel));
     EXPECT_EQ(store->Energy().Value(), 4);
-    EXPECT_EQ(StoredDocument()["Energy"], 4) << "the stored document is the one the test wrote";
+    // The whole text: a save on close would write the same energy, but in the store's own format.
+    EXPECT_EQ(device.Prefs().GetString(GameStateService::ProgressKey), R"({"Energy": 4})");
+}
+
+TEST_F(LobbyCountersTest, AHandWrittenDocumentWithPhantomHeroesSavesOnlyTheRealOne)
+{
+    Open(R"({"CharactersProgress":[5,null,{"Id":null},{"Id":"warrior","HasBeenSeen":true}]})");
+    EXPECT_EQ(Label("Canvas/BottomBar/HeroesTab/AttentionMark/Count"), "0") << "the one hero is seen";
+
+    engine::UiDriver ui(*world);
+    ASSERT_TRUE(ui.Click("Canvas/TopBar/Energy/AddButton"));
+    ASSERT_TRUE(ui.Click("Canvas/EnergyPanel/Window/RefillButton"));
+    EXPECT_EQ(
+        device.Prefs().GetString(GameStateService::ProgressKey),
+        R"({"TotalStarCount":0,"Energy":30,"Coins":0,"Crystals":0,"StarRoadReceivedRewards":[],)"
+        R"("CharactersProgress":[{"Id":"warrior","StarCount":0,"TokensCount":0,"Level":0,"HasBeenSeen":true}],)"
+        R"("SelectedCharacter":null,"LastSupportedRewardShown":null,"LastSupportedRewardClaim":null})");
 }
 
 TEST_F(LobbyCountersTest, ARefillPanelWithoutAStoreTakesTheOneOfItsScene)

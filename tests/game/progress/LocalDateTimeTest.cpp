@@ -72,6 +72,33 @@ TEST(LocalDateTimeTest, ReadsTextsFromOtherZonesAndWriters)
     EXPECT_EQ(FormatLocalDateTime(*ParseDateTime("2024-03-05T09:07:09-05:00")), "2024-03-05T15:07:09+01:00");
 }
 
+TEST(LocalDateTimeTest, AMomentWhoseLocalYearLeaves0000To9999IsWrittenInUtc)
+{
+    struct Case
+    {
+        const char* zone;
+        DateTime moment;
+        bool local;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"UTC0", Utc(9999, 12, 31, 23, 59, 59, 9'999'999), true, "9999-12-31T23:59:59.9999999+00:00"},
+        {"<+14>-14", Utc(9999, 12, 31, 9, 59, 59), true, "9999-12-31T23:59:59+14:00"},
+        {"<+14>-14", Utc(9999, 12, 31, 10, 0, 0), false, "9999-12-31T10:00:00+00:00"},
+        {"UTC0", Utc(0, 1, 1, 0, 0, 0), true, "0000-01-01T00:00:00+00:00"},
+        {"<-12>12", Utc(0, 1, 1, 11, 59, 59), false, "0000-01-01T11:59:59+00:00"},
+        {"<-12>12", Utc(0, 1, 1, 12, 0, 0), true, "0000-01-01T00:00:00-12:00"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        ScopedTimeZone zone(c.zone);
+        EXPECT_EQ(HasLocalText(c.moment), c.local);
+        EXPECT_EQ(FormatLocalDateTime(c.moment), c.text);
+        EXPECT_EQ(ParseDateTime(c.text), c.moment) << "reads back as the same moment";
+    }
+}
+
 TEST(LocalDateTimeTest, RejectsTextsThatAreNotDateTimes)
 {
     for (const char* text : {"", "yesterday", "2024-03-05", "2024-3-5T14:07:09Z", "2024-02-30T10:00:00Z",

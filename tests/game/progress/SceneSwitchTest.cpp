@@ -73,17 +73,19 @@ TEST_F(SceneSwitchTest, ThePanelShowsOnlyBetweenTheStartAndTheEndOfASwitch)
 {
     engine::Ref<engine::SceneObject> panel(*KeptPanel());
     ASSERT_FALSE(panel->ActiveSelf());
+    // Lobby to Lobby: the scene's name cannot tell whether the switch happened, its store can.
+    engine::Ref<GameStateService> oldStore(*Store());
 
     SceneSwitch::Start(*world, "Lobby");
     EXPECT_TRUE(panel->ActiveSelf()) << "shown before the load starts";
 
     std::vector<bool> shown;
-    std::vector<std::string> scene;
+    std::vector<bool> oldSceneAlive;
     for (int frame = 0; frame < 4; ++frame)
     {
         world->RunFrames(1);
         shown.push_back(panel->ActiveSelf());
-        scene.push_back(world->ActiveScene()->Name());
+        oldSceneAlive.push_back(oldStore.IsAlive());
         for (LoadingScreen* screen : world->FindAll<LoadingScreen>(true))
         {
             if (screen != LoadingScreen::Instance(*world))
@@ -94,7 +96,9 @@ TEST_F(SceneSwitchTest, ThePanelShowsOnlyBetweenTheStartAndTheEndOfASwitch)
     }
     // Frame 1 ends with the load; frame 2 resumes the switch, which hides the panel.
     EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false}));
-    EXPECT_EQ(scene.front(), "Lobby");
+    EXPECT_EQ(oldSceneAlive, (std::vector<bool>{false, false, false, false})) << "replaced in frame 1";
+    EXPECT_EQ(world->ActiveScene()->Name(), "Lobby");
+    EXPECT_NE(Store(), nullptr);
     EXPECT_TRUE(panel.IsAlive());
 }
 

@@ -109,14 +109,20 @@ struct BrokenConfigCase
 {
     const char* name;
     std::optional<std::string> configuration;
+    const char* place; // what the line names besides the file
 };
 
 TEST(StartupTest, StopsWithOneLineWhenTheConfigurationCannotBeLoaded)
 {
     const BrokenConfigCase cases[] = {
-        {"missing", std::nullopt},
-        {"not JSON", std::string(R"({"MaxEnergy": 30,)")},
-        {"wrong kind of value", std::string(R"({"MaxEnergy": "lots"})")},
+        {"missing", std::nullopt, "not found"},
+        {"not JSON", std::string(R"({"MaxEnergy": 30,)"), "invalid JSON"},
+        {"wrong kind of value", std::string(R"({"MaxEnergy": "lots"})"), "/MaxEnergy"},
+        // A refill would store an energy of -5.
+        {"a negative energy maximum", std::string(R"({"MaxEnergy": -5})"), "/MaxEnergy"},
+        {"a negative reward",
+         std::string(R"({"MaxEnergy": 30, "SupportingRewards": [{"RewardType": "coins", "Count": -50}]})"),
+         "/SupportingRewards/0/Count"},
     };
     for (const BrokenConfigCase& c : cases)
     {
@@ -128,7 +134,8 @@ TEST(StartupTest, StopsWithOneLineWhenTheConfigurationCannotBeLoaded)
         EXPECT_NE(RunStartup(*world), 0);
 
         EXPECT_EQ(log.Count("The game cannot start: "), 1u);
-        EXPECT_TRUE(log.Contains("configuration")) << "the line names the configuration";
+        EXPECT_TRUE(log.Contains("resources/configuration")) << "the line names the configuration";
+        EXPECT_TRUE(log.Contains(c.place));
         EXPECT_EQ(world->ActiveScene(), nullptr) << "no scene is opened";
         EXPECT_FALSE(world->GetSystem<AnalyticsService>()->Analytics().CrashReportsEnabled());
     }
