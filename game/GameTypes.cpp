@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/arena/ArenaTypes.h"
 #include "game/combat/CombatTypes.h"
 #include "game/combat/HeroTypes.h"
 #include "game/combat/RelayAndTrapTypes.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes()
     RegisterHeroTypes();
     RegisterRelayAndTrapTypes();
     RegisterGrowthTypes();
+    RegisterArenaTypes();
 }
 
 } // namespace game
