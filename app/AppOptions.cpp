@@ -9,7 +9,8 @@ namespace app
 std::string Usage()
 {
     return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
-           "                 [--seed N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n";
+           "                 [--seed N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
+           "                 [--scene Arena --hero ID]\n";
 }
 
 namespace
@@ -44,7 +45,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             options.help = true;
         }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
-                 arg == "--screenshot" || arg == "--frames" || arg == "--seed")
+                 arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero")
         {
             auto v = value();
             if (!v)
@@ -66,6 +67,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             else if (arg == "--scene")
             {
                 options.scene = *v;
+            }
+            else if (arg == "--hero")
+            {
+                options.hero = *v;
             }
             else if (arg == "--screenshot")
             {

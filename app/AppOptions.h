@@ -13,6 +13,7 @@ struct AppOptions
     std::string assetDir;
     std::optional<std::string> dumpScene;
     std::optional<std::string> scene;
+    std::optional<std::string> hero; // catalogue id of the hero the arena scene plays
     std::optional<std::string> screenshot;
     std::optional<int> frames;
     unsigned long long seed = 1;

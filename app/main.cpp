@@ -6,6 +6,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/scene/World.h"
 #include "game/GameSetup.h"
+#include "game/arena/ArenaHeroSpawner.h"
 #include "game/progress/RunStartup.h"
 
 #if STARBADGE_HAVE_RENDER
@@ -47,6 +48,16 @@ int Run(const app::AppOptions& options)
     if (started != 0)
     {
         return started;
+    }
+    if (options.hero)
+    {
+        // Before the first frame, while the arena has not placed its hero yet.
+        std::string error;
+        if (!game::ArenaHeroSpawner::Pick(world, *options.hero, error))
+        {
+            std::fprintf(stderr, "starbadge: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     if (options.screenshot)
