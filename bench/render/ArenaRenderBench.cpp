@@ -1,0 +1,54 @@
+// What drawing one frame of the training arena costs at the phone's portrait size on Mesa's llvmpipe:
+// 500 training targets, a hero of each style attacking with its ring, projectiles, bursts and rising
+// numbers, through the arena's follow camera. Only drawing is timed (glFinish included); the world
+// is stepped between frames untimed.
+#include "../ArenaWorld.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <string>
+
+namespace
+{
+
+void BM_ArenaRenderFrame(benchmark::State& state)
+{
+    engine::Window::PreferOffscreenWithoutDisplay();
+    std::string error;
+    auto window = engine::Window::Open(engine::WindowSettings{.hidden = true}, error);
+    if (!window)
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    arenabench::Arena arena = arenabench::BuildArena(static_cast<int>(state.range(0)));
+    engine::Renderer renderer;
+    const glm::ivec2 size(540, 960);
+    renderer.Render(*arena.world, size); // warm-up: buffers grow to their size once
+    glFinish();
+    for (auto _ : state)
+    {
+        arena.world->Step();
+        const auto start = std::chrono::steady_clock::now();
+        renderer.Render(*arena.world, size);
+        glFinish();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["characters"] = static_cast<double>(renderer.Stats().characters);
+    state.counters["meshes"] = static_cast<double>(renderer.Stats().meshes);
+}
+BENCHMARK(BM_ArenaRenderFrame)
+    ->Arg(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
