@@ -170,6 +170,34 @@ TEST_F(CompoundBodyTest, ChildTriggersReportToTheirOwnObjectsAndNeverMeetTheirOw
     EXPECT_EQ(hero.root->GetTransform().Position(), glm::vec3(0.0f));
 }
 
+TEST_F(CompoundBodyTest, RangesGoAlongWithAPushInTheSameStep)
+{
+    // A post pushes the hero 0.4 to -X, which carries its range (radius 1)
+    // into the beacon's reach in that same step: unpushed the range reaches
+    // x = -1.0, the beacon x = -1.3; pushed, -1.4.
+    for (const bool onRoot : {true, false})
+    {
+        World local;
+        local.AddSystem<PhysicsSystem>(local);
+        Journal calls;
+        SceneObject& hero = MakeSphere(local, "Hero", {0, 0, 0}, 0.5f, false, Solid::Body);
+        SceneObject* holder = &hero;
+        if (!onRoot)
+        {
+            SceneObject& ranges = local.CreateObject("Ranges", &hero.GetTransform());
+            holder = &local.CreateObject("Range", &ranges.GetTransform());
+        }
+        auto& range = holder->AddComponent<SphereCollider>();
+        range.radius = 1.0f;
+        range.isTrigger = true;
+        MakeSphere(local, "Post", {0.6f, 0, 0}, 0.5f, false);
+        Listen(MakeSphere(local, "Beacon", {-2.3f, 0, 0}, 1.0f, true), calls);
+        StepOnce(local);
+        EXPECT_NEAR(hero.GetTransform().Position().x, -0.4f, 1e-3f);
+        EXPECT_EQ(calls, (Journal{"Beacon enter " + holder->Name()})) << (onRoot ? "on the root" : "below it");
+    }
+}
+
 TEST_F(CompoundBodyTest, MembershipFollowsTheTree)
 {
     // A root without a body yet: its collider is a plain static, as is the crate.
