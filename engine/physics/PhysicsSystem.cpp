@@ -77,18 +77,9 @@ void PhysicsSystem::Register(RigidBody& body)
     }
 }
 
-RigidBody* PhysicsSystem::BodyOf(Collider& collider) const
+RigidBody* PhysicsSystem::BodyAbove(Collider& collider) const
 {
-    if (RigidBody* own = collider.body_.Get())
-    {
-        return own;
-    }
-    if (!collider.GetTransform().Parent())
-    {
-        return nullptr;
-    }
-    // Below a parent: the walk up is cached, as trees change rarely next to
-    // the number of steps that ask.
+    // The walk up is cached: trees change rarely next to the steps that ask.
     const uint64_t parentChanges = Transform::ParentChanges();
     if (collider.aboveAtParentChange_ != parentChanges || collider.aboveAtBodyCount_ != bodiesMade_ ||
         (collider.aboveFound_ && !collider.bodyAbove_))
@@ -219,7 +210,12 @@ void PhysicsSystem::GatherParts()
         {
             part.listens = part.listens || (component->Hooks() & HookTriggers) != 0;
         }
-        RigidBody* body = BodyOf(*c);
+        // Its own object's body, else the nearest above.
+        RigidBody* body = c->body_.Get();
+        if (!body && part.object->GetTransform().Parent())
+        {
+            body = BodyAbove(*c);
+        }
         if (body && !body->IsActiveAndEnabled())
         {
             body = nullptr;
@@ -298,7 +294,8 @@ void PhysicsSystem::FindCandidates()
     {
         const Role role = roles_[i];
         Aabb box = parts_[i].bounds;
-        if (grown_ > 0.0f && (hot_[i].bodySlot >= 0 || parts_[i].object->GetTransform().Parent()))
+        if (grown_ > 0.0f &&
+            (role == Role::Body || parts_[i].object->GetTransform().Parent() || hot_[i].bodySlot >= 0))
         {
             box.min -= glm::vec3(grown_, 0.0f, grown_);
             box.max += glm::vec3(grown_, 0.0f, grown_);

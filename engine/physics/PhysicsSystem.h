@@ -152,7 +152,7 @@ class PhysicsSystem : public WorldSystem
 
     void Register(Collider& collider);
     void Register(RigidBody& body);
-    RigidBody* BodyOf(Collider& collider) const;
+    RigidBody* BodyAbove(Collider& collider) const;
     void QueueMove(RigidBody& body);
     void NoteColliderStopped() { ++colliderStops_; }
 
