@@ -59,7 +59,7 @@ class Collider : public Component
 
     ColliderShape shape_;
     PhysicsSystem* system_ = nullptr; // the system of this collider's world, which outlives it
-    Ref<RigidBody> body_; // one on this collider's own object, kept up by both sides' OnCreated
+    Ref<RigidBody> body_;             // one on this collider's own object, kept up by both sides' OnCreated
     // The nearest body on an ancestor, for a collider without one of its own,
     // as last looked up; good while no object was reparented and no body made
     // since (the two counts below), and the body found is still alive.

@@ -102,10 +102,10 @@ class PhysicsSystem : public WorldSystem
     struct Hot
     {
         glm::vec3 center;
-        float radius;              // spheres
-        const void* owner;         // the body, else the object: colliders of one owner never meet
-        int32_t box;               // index into boxes_, or -1 for a sphere
-        int32_t bodySlot;          // index into bodies_ for colliders of a solid body, else -1
+        float radius;      // spheres
+        const void* owner; // the body, else the object: colliders of one owner never meet
+        int32_t box;       // index into boxes_, or -1 for a sphere
+        int32_t bodySlot;  // index into bodies_ for colliders of a solid body, else -1
     };
     // The rest of what the step knows of a collider taking part.
     struct Part

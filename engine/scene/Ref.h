@@ -79,7 +79,7 @@ public:
     // alive or destroyed (and its memory long reclaimed): a list of targets
     // that holds several dead ones takes out the one asked for. The anchor is
     // the identity, so a handle through an interface equals one to the class.
-    // Empty handles are equal to each other; a destroyed one is not empty.
+    // An empty handle equals another empty one, never a destroyed one.
     // Only related types compare: an object and its transform share an anchor.
     template <class U>
         requires std::is_convertible_v<U*, T*> || std::is_convertible_v<T*, U*> ||

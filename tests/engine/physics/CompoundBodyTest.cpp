@@ -114,7 +114,8 @@ TEST_P(CharacterShapeTest, WalkingIntoAWallStopsWhereItsBodyColliderTouches)
     const glm::vec3 p = hero.root->GetTransform().Position();
     EXPECT_NEAR(p.x, 4.0f, 1e-3f);
     EXPECT_NEAR(p.z, 0.0f, 1e-5f);
-    EXPECT_NEAR(hero.body->GetTransform().Position().x, 4.0f, 1e-3f) << "the collider went along with its body";
+    EXPECT_NEAR(hero.body->GetTransform().Position().x, 4.0f, 1e-3f)
+        << "the collider went along with its body";
 }
 
 TEST_P(CharacterShapeTest, TwoCharactersShareTheirOverlap)
@@ -141,7 +142,8 @@ TEST_P(CharacterShapeTest, TwoCharactersShareTheirOverlap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CharacterShapeTest,
-                         ::testing::Values(Shape::ChildCollider, Shape::GrandchildCollider, Shape::FeetOnRootToo),
+                         ::testing::Values(Shape::ChildCollider, Shape::GrandchildCollider,
+                                           Shape::FeetOnRootToo),
                          ::testing::PrintToStringParamName());
 
 TEST_F(CompoundBodyTest, ChildTriggersReportToTheirOwnObjectsAndNeverMeetTheirOwnBody)
@@ -194,7 +196,8 @@ TEST_F(CompoundBodyTest, RangesGoAlongWithAPushInTheSameStep)
         Listen(MakeSphere(local, "Beacon", {-2.3f, 0, 0}, 1.0f, true), calls);
         StepOnce(local);
         EXPECT_NEAR(hero.GetTransform().Position().x, -0.4f, 1e-3f);
-        EXPECT_EQ(calls, (Journal{"Beacon enter " + holder->Name()})) << (onRoot ? "on the root" : "below it");
+        EXPECT_EQ(calls, (Journal{"Beacon enter " + holder->Name()}))
+            << (onRoot ? "on the root" : "below it");
     }
 }
 
