@@ -37,7 +37,9 @@ void RegisterSimulationTypes()
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("main", &Camera::main);
+        .Field("main", &Camera::main)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("targetPicture", &Camera::targetPicture);
     registry.Component<FollowCamera>("FollowCamera")
         .Field("target", &FollowCamera::target)
         .Field("offset", &FollowCamera::offset)

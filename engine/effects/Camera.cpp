@@ -10,7 +10,8 @@ Camera* Camera::Main(const World& world)
     Camera* first = nullptr;
     for (Camera* camera : world.FindAll<Camera>())
     {
-        if (!camera->Enabled())
+        // A camera drawing into a picture never takes over the screen, even one flagged main.
+        if (!camera->Enabled() || !camera->DrawsToScreen())
         {
             continue;
         }
@@ -24,6 +25,19 @@ Camera* Camera::Main(const World& world)
         }
     }
     return first;
+}
+
+std::vector<Camera*> Camera::PictureCameras(const World& world)
+{
+    std::vector<Camera*> cameras;
+    for (Camera* camera : world.FindAll<Camera>())
+    {
+        if (camera->Enabled() && !camera->DrawsToScreen())
+        {
+            cameras.push_back(camera);
+        }
+    }
+    return cameras;
 }
 
 } // namespace engine

@@ -30,6 +30,8 @@ class RenderTarget
     RgbaImage ReadPixels() const;
     // After Resolve: copies the picture onto the window's framebuffer, stretched to `windowSize`.
     void BlitToScreen(glm::ivec2 windowSize) const;
+    // After Resolve: the picture as a texture (bottom row first, as GL keeps it), for the UI to show.
+    unsigned ColourTexture() const { return resolveColour_; }
 
   private:
     void Release();
@@ -40,7 +42,7 @@ class RenderTarget
     unsigned drawColour_ = 0;
     unsigned drawDepth_ = 0;
     unsigned resolveFbo_ = 0;
-    unsigned resolveColour_ = 0;
+    unsigned resolveColour_ = 0; // a texture
 };
 
 } // namespace engine

@@ -28,16 +28,67 @@ Renderer::~Renderer() = default;
 CameraView Renderer::ViewOf(const World& world, glm::ivec2 size)
 {
     const Camera* camera = Camera::Main(world);
-    if (!camera)
-    {
-        return CameraView::Default(size);
-    }
+    return camera ? ViewOf(*camera, size) : CameraView::Default(size);
+}
+
+CameraView Renderer::ViewOf(const Camera& camera, glm::ivec2 size)
+{
     CameraLens lens;
-    lens.orthographic = camera->orthographic;
-    lens.orthographicSize = camera->orthographicSize > 0.0f ? camera->orthographicSize : 5.0f;
-    lens.fieldOfView = camera->fieldOfView;
-    const Transform& t = camera->GetTransform();
+    lens.orthographic = camera.orthographic;
+    lens.orthographicSize = camera.orthographicSize > 0.0f ? camera.orthographicSize : 5.0f;
+    lens.fieldOfView = camera.fieldOfView;
+    const Transform& t = camera.GetTransform();
     return CameraView::Make(t.Position(), t.Rotation(), lens, size);
+}
+
+RgbaImage Renderer::ReadPicture(const std::string& pictureId) const
+{
+    auto it = pictures_.find(pictureId);
+    return it == pictures_.end() || !pictureTextures_.contains(pictureId) ? RgbaImage()
+                                                                          : it->second->ReadPixels();
+}
+
+void Renderer::DrawPictures(World& world)
+{
+    pictureTextures_.clear();
+    UiSystem* ui = world.GetSystem<UiSystem>();
+    for (const Camera* camera : Camera::PictureCameras(world))
+    {
+        const PictureInfo* picture = ui ? ui->Pictures().Find(camera->targetPicture) : nullptr;
+        if (!picture || picture->shape != PictureShape::RenderTarget)
+        {
+            if (reportedPictures_.insert(camera->targetPicture).second)
+            {
+                Log::Format("Camera \"{}\" draws into \"{}\", which is not a renderTarget picture of the "
+                            "catalog; it draws nothing",
+                            camera->Object().Path(), camera->targetPicture);
+            }
+            continue;
+        }
+        std::unique_ptr<RenderTarget>& target = pictures_[picture->id];
+        if (!target)
+        {
+            target = std::make_unique<RenderTarget>();
+        }
+        target->Resize(picture->PixelSize());
+        target->BeginDraw();
+        glDepthMask(GL_TRUE);
+        if (!pictureTextures_.contains(picture->id))
+        {
+            // Clear, so the UI under the image shows wherever the camera sees nothing.
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        else
+        {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        scene_->Draw(world, ViewOf(*camera, target->Size()), camera->cullingMask);
+        target->Resolve();
+        pictureTextures_[picture->id] = target->ColourTexture();
+    }
+    // A picture no camera drew this frame lets its memory go.
+    std::erase_if(pictures_, [&](const auto& entry) { return !pictureTextures_.contains(entry.first); });
 }
 
 void Renderer::SetScreenSize(World& world, glm::ivec2 size)
@@ -58,15 +109,18 @@ void Renderer::Render(World& world, glm::ivec2 size)
     size = glm::max(size, glm::ivec2(1));
     SetScreenSize(world, size);
     view_ = ViewOf(world, size);
+    const Camera* main = Camera::Main(world);
+    const LayerMask layers = main ? main->cullingMask : LayerMask::Everything();
 
+    DrawPictures(world);
     target_.Resize(size);
     target_.BeginDraw();
     const glm::vec4 sky = SceneRenderer::kBackground;
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_->Draw(world, view_);
-    ui_->Draw(world, view_);
+    scene_->Draw(world, view_, layers);
+    ui_->Draw(world, view_, pictureTextures_, layers);
     target_.Resolve();
 }
 

@@ -1,9 +1,16 @@
 #pragma once
-// Draws a World: the 3D pass through the main camera, then the UI pass on
-// top, into an offscreen target the size asked for. The same frame can then
-// be read back (screenshots, tests) or shown in the window. Before drawing it
-// tells the UI system the screen size, so canvases lay out for the picture
-// actually being made. Needs a current OpenGL 3.3 context (a Window).
+// Draws a World: first every camera that draws into a picture (its layers
+// only, on a clear background, into an offscreen target of the picture's
+// size), then the 3D pass through the main camera, then the UI pass on top,
+// which can show those pictures, into an offscreen target the size asked for.
+// The same frame can then be read back (screenshots, tests) or shown in the
+// window. Before drawing it tells the UI system the screen size, so canvases
+// lay out for the picture actually being made. Needs a current OpenGL 3.3
+// context (a Window).
+//
+// Cameras drawing into the same picture draw in scene order, each over the
+// last. A camera naming a picture that is not a render target in the catalog
+// draws nothing and is logged once.
 #include "engine/render/CameraView.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RgbaImage.h"
@@ -13,11 +20,14 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 namespace engine
 {
 
+class Camera;
 class World;
 
 class Renderer
@@ -42,11 +52,19 @@ class Renderer
 
     // The view the main camera (or the default one) gives for a picture of `size`.
     static CameraView ViewOf(const World& world, glm::ivec2 size);
+    static CameraView ViewOf(const Camera& camera, glm::ivec2 size);
+    // The last picture a camera drew into `pictureId`, read back; empty when none did last frame.
+    RgbaImage ReadPicture(const std::string& pictureId) const;
     // Makes the UI system (if any) lay out for a screen of `size`.
     static void SetScreenSize(World& world, glm::ivec2 size);
 
   private:
+    void DrawPictures(World& world);
+
     RenderTarget target_;
+    std::unordered_map<std::string, std::unique_ptr<RenderTarget>> pictures_;
+    UiRenderer::PictureTextures pictureTextures_;
+    std::set<std::string> reportedPictures_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     CameraView view_;

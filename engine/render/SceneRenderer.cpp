@@ -160,7 +160,7 @@ void SceneRenderer::Add(MeshKind kind, const MeshInstance& instance)
     list[static_cast<size_t>(kind)].push_back(instance);
 }
 
-void SceneRenderer::Collect(World& world)
+void SceneRenderer::Collect(World& world, LayerMask layers)
 {
     for (auto& list : opaque_)
     {
@@ -174,7 +174,7 @@ void SceneRenderer::Collect(World& world)
 
     for (MeshRenderer* renderer : world.FindAll<MeshRenderer>())
     {
-        if (!renderer->Visible() || renderer->color.a <= 0.0f)
+        if (!renderer->Visible() || renderer->color.a <= 0.0f || !layers.Contains(renderer->Object().Layer()))
         {
             continue;
         }
@@ -200,7 +200,8 @@ void SceneRenderer::Collect(World& world)
 
     for (ParticleEffect* effect : world.FindAll<ParticleEffect>())
     {
-        if (!effect->IsActiveAndEnabled() || !effect->IsPlaying() || effect->count <= 0)
+        if (!effect->IsActiveAndEnabled() || !effect->IsPlaying() || effect->count <= 0 ||
+            !layers.Contains(effect->Object().Layer()))
         {
             continue;
         }
@@ -263,16 +264,19 @@ void SceneRenderer::DrawGround(const CameraView& view)
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::Draw(World& world, const CameraView& view)
+void SceneRenderer::Draw(World& world, const CameraView& view, LayerMask layers)
 {
-    Collect(world);
+    Collect(world, layers);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    DrawGround(view);
+    if (layers.Contains(0))
+    {
+        DrawGround(view);
+    }
 
     // Meshes are wound counter-clockwise seen from outside; the view turns the
     // engine's left-handed axes into GL's right-handed ones, a mirror, so the
@@ -294,7 +298,7 @@ void SceneRenderer::Draw(World& world, const CameraView& view)
     std::vector<glm::vec3> points;
     for (LineRenderer* line : world.FindAll<LineRenderer>())
     {
-        if (!line->Visible())
+        if (!line->Visible() || !layers.Contains(line->Object().Layer()))
         {
             continue;
         }

@@ -3,12 +3,14 @@
 // primitive (characters as posed figures), line renderers as ribbons and
 // playing particle effects as bursts of glowing balls. Reads the world, never
 // writes it. Opaque shapes first, then everything see-through with depth
-// writes off; no shadows.
+// writes off; no shadows. Only objects on the layers asked for are drawn,
+// and the ground only with layer 0.
 #include "engine/render/CameraView.h"
 #include "engine/render/CharacterFigure.h"
 #include "engine/render/LineBatch.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/scene/LayerMask.h"
 
 #include <array>
 #include <memory>
@@ -35,13 +37,13 @@ class SceneRenderer
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    void Draw(World& world, const CameraView& view);
+    void Draw(World& world, const CameraView& view, LayerMask layers = LayerMask::Everything());
     const SceneStats& Stats() const { return stats_; }
 
     static constexpr glm::vec4 kBackground{0.20f, 0.24f, 0.28f, 1.0f};
 
   private:
-    void Collect(World& world);
+    void Collect(World& world, LayerMask layers);
     void Add(MeshKind kind, const MeshInstance& instance);
     void DrawGround(const CameraView& view);
 

@@ -45,6 +45,7 @@ in vec4 vShape;
 in vec2 vPixel;
 in vec4 vClip;
 uniform sampler2D uAtlas;
+uniform sampler2D uPicture;
 out vec4 fragColour;
 
 float RoundedRect(vec2 p, vec2 halfSize, float corner)
@@ -120,6 +121,16 @@ void main()
     if (vPixel.x < vClip.x || vPixel.y < vClip.y || vPixel.x >= vClip.z || vPixel.y >= vClip.w)
         discard;
     int shape = int(vShape.x + 0.5);
+    if (shape == 8)
+    {
+        // Pictures hold premultiplied colour; the blend wants it straight.
+        vec4 p = texture(uPicture, vLocal);
+        vec3 straight = p.a > 0.0 ? p.rgb / p.a : vec3(0.0);
+        fragColour = vec4(straight * vColour.rgb, p.a * vColour.a);
+        if (fragColour.a <= 0.0)
+            discard;
+        return;
+    }
     float alpha;
     if (shape == 1)
     {
@@ -219,6 +230,7 @@ void UiBatch::Begin(glm::ivec2 viewport)
 {
     viewport_ = viewport;
     vertices_.clear();
+    runs_.assign(1, Run{});
     ClearClip();
 }
 
@@ -266,6 +278,31 @@ void UiBatch::Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvM
          glm::vec4(static_cast<float>(UiShape::Glyph), shift, 0.0f, 0.0f));
 }
 
+void UiBatch::Picture(glm::vec2 min, glm::vec2 max, unsigned texture, glm::vec4 colour)
+{
+    if (colour.a <= 0.0f || texture == 0 || max.x <= min.x || max.y <= min.y)
+    {
+        return;
+    }
+    if (runs_.empty())
+    {
+        runs_.push_back(Run{});
+    }
+    // Quads before the first picture of a run sample nothing, so the run can take it on.
+    if (runs_.back().picture == 0)
+    {
+        runs_.back().picture = texture;
+    }
+    else if (runs_.back().picture != texture)
+    {
+        runs_.push_back(Run{QuadCount(), texture});
+    }
+    // GL keeps the bottom row first: the top of the quad samples v = 1.
+    Push({min, glm::vec2(max.x, min.y), max, glm::vec2(min.x, max.y)},
+         {glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0), glm::vec2(0, 0)}, colour,
+         glm::vec4(static_cast<float>(UiShape::Picture), 0.0f, 0.0f, 0.0f));
+}
+
 void UiBatch::End()
 {
     if (vertices_.empty())
@@ -303,11 +340,32 @@ void UiBatch::End()
     program_->Use();
     program_->Set("uViewport", glm::vec2(viewport_));
     program_->Set("uAtlas", 0);
+    program_->Set("uPicture", 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    if (runs_.empty())
+    {
+        runs_.push_back(Run{});
+    }
+    for (size_t r = 0; r < runs_.size(); ++r)
+    {
+        const size_t first = runs_[r].firstQuad;
+        const size_t last = r + 1 < runs_.size() ? runs_[r + 1].firstQuad : quads;
+        if (last <= first)
+        {
+            continue;
+        }
+        glActiveTexture(GL_TEXTURE1);
+        // Without a picture the unit still needs something defined to sample.
+        glBindTexture(GL_TEXTURE_2D, runs_[r].picture != 0 ? runs_[r].picture : texture_);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((last - first) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     vertices_.clear();
+    runs_.assign(1, Run{});
 }
 
 } // namespace engine

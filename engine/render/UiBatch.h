@@ -2,7 +2,8 @@
 // Everything flat on the screen in one vertex stream and (usually) one draw
 // call: rectangles with rounded corners, ellipses, stars, triangles and SDF
 // glyphs, each an anti-aliased quad whose fragment shader works out the
-// shape. Coordinates are pixels, origin top-left, y down; quads may be
+// shape, and pictures a camera drew (each change of picture costs one more
+// draw call). Coordinates are pixels, origin top-left, y down; quads may be
 // rotated. Drawn in submission order (painter's order), no depth.
 #include "engine/render/ShaderProgram.h"
 
@@ -27,6 +28,7 @@ enum class UiShape
     Ring = 5,     // an ellipse outline `corner` pixels thick
     Diamond = 6,  // corners at the middles of the quad's sides
     Heart = 7,
+    Picture = 8, // a texture with premultiplied alpha, such as a camera's picture
 };
 
 // A quad on screen: its centre, half size and rotation (radians, clockwise on screen).
@@ -58,6 +60,8 @@ class UiBatch
     // `weight` thickens (positive) or thins the glyph by that many em; outlines are a thick dark pass below.
     void Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 colour,
                float weight = 0.0f);
+    // A texture (premultiplied alpha, bottom row first) stretched over [min, max), tinted by `colour`.
+    void Picture(glm::vec2 min, glm::vec2 max, unsigned texture, glm::vec4 colour);
     void End();
 
     size_t QuadCount() const { return vertices_.size() / 4; }
@@ -85,6 +89,13 @@ class UiBatch
     glm::ivec2 viewport_{0};
     glm::vec4 clip_{-1e9f, -1e9f, 1e9f, 1e9f};
     std::vector<Vertex> vertices_;
+    // Quads from `firstQuad` on sample `picture` (0: none yet), up to the next run.
+    struct Run
+    {
+        size_t firstQuad = 0;
+        unsigned picture = 0;
+    };
+    std::vector<Run> runs_;
 };
 
 } // namespace engine

@@ -71,7 +71,7 @@ UiQuad QuadOf(const PixelRect& r, float shrink = 1.0f)
 }
 
 void DrawPicture(UiBatch& batch, const PictureInfo& picture, const PixelRect& r, glm::vec4 colour,
-                 float shrink)
+                 float shrink, unsigned texture)
 {
     const UiQuad q = QuadOf(r, shrink);
     const float shortSide = std::min(q.halfSize.x, q.halfSize.y) * 2.0f;
@@ -123,6 +123,9 @@ void DrawPicture(UiBatch& batch, const PictureInfo& picture, const PixelRect& r,
         break;
     case PictureShape::Triangle:
         batch.Shape(UiShape::Triangle, q, colour);
+        break;
+    case PictureShape::RenderTarget:
+        batch.Picture(q.centre - q.halfSize, q.centre + q.halfSize, texture, colour);
         break;
     }
 }
@@ -212,7 +215,14 @@ void UiRenderer::DrawItem(const UiDrawItem& item, const Placement& placement)
         }
         if (shown.Size().x > 0.0f && shown.Size().y > 0.0f)
         {
-            DrawPicture(batch_, image->Picture(), shown, colour, shrink);
+            const PictureInfo& picture = image->Picture();
+            unsigned texture = 0;
+            if (picture.shape == PictureShape::RenderTarget && pictures_)
+            {
+                auto it = pictures_->find(picture.id);
+                texture = it == pictures_->end() ? 0 : it->second;
+            }
+            DrawPicture(batch_, picture, shown, colour, shrink, texture);
         }
     }
     if (slider && slider->IsActiveAndEnabled() && !HasFillChild(*object))
@@ -250,8 +260,10 @@ void UiRenderer::DrawItem(const UiDrawItem& item, const Placement& placement)
     }
 }
 
-void UiRenderer::Draw(World& world, const CameraView& view)
+void UiRenderer::Draw(World& world, const CameraView& view, const PictureTextures& pictures,
+                      LayerMask worldLayers)
 {
+    pictures_ = &pictures;
     batch_.Begin(view.Viewport());
     const std::vector<UiDrawItem> items = UiSystem::DrawList(world);
     // World-space canvases belong to the scene, so everything on screen space covers them.
@@ -274,6 +286,12 @@ void UiRenderer::Draw(World& world, const CameraView& view)
             {
                 // Face the camera: the canvas pivot goes where its object projects, and a
                 // canvas unit spans as many pixels as worldUnitsPerPixel world units do there.
+                // Bars and numbers over the world are part of it: on a left-out layer they stay hidden.
+                if (const SceneObject* object = item.object.Get();
+                    object && !worldLayers.Contains(object->Layer()))
+                {
+                    continue;
+                }
                 const Canvas& root = canvas->RootCanvas();
                 const glm::vec3 anchor = root.GetTransform().Position();
                 bool inFront = true;
@@ -299,6 +317,7 @@ void UiRenderer::Draw(World& world, const CameraView& view)
     }
     lastQuads_ = batch_.QuadCount();
     batch_.End();
+    pictures_ = nullptr;
 }
 
 } // namespace engine

@@ -5,20 +5,25 @@
 // order. Each draw item shows what its object carries:
 //   Image      its picture's shape in picture colour x tint x group alpha;
 //              on a Button it looks pressed (darker, a touch smaller) while
-//              pressed and greyed out while not interactable
+//              pressed and greyed out while not interactable; a render-target
+//              picture shows what its camera drew this frame, or nothing
 //   Slider     its own Image is the track; a child named "Fill" with an Image
 //              is cut to the value from the left; without one the renderer
 //              draws a green fill (and a dark track if there is no Image)
 //   TextLabel  its rich-text runs in their colours (outlined on world-space
 //              canvases, so numbers read over any ground)
 //   Joystick   a ring and a knob where the stick is, stronger while held
-// Clips from scroll and page views cut what is drawn.
+// Clips from scroll and page views cut what is drawn. Items of world-space
+// canvases on layers the screen's camera leaves out are not drawn.
 #include "engine/render/CameraView.h"
 #include "engine/render/UiBatch.h"
+#include "engine/scene/LayerMask.h"
 
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace engine
 {
@@ -32,7 +37,11 @@ class UiRenderer
   public:
     explicit UiRenderer(std::shared_ptr<const FontAtlas> font);
 
-    void Draw(World& world, const CameraView& view);
+    // Picture ids to the textures cameras drew them into this frame.
+    using PictureTextures = std::unordered_map<std::string, unsigned>;
+
+    void Draw(World& world, const CameraView& view, const PictureTextures& pictures = {},
+              LayerMask worldLayers = LayerMask::Everything());
     size_t LastQuadCount() const { return lastQuads_; }
 
   private:
@@ -47,6 +56,7 @@ class UiRenderer
     void DrawItem(const UiDrawItem& item, const Placement& placement);
 
     UiBatch batch_;
+    const PictureTextures* pictures_ = nullptr; // during Draw
     size_t lastQuads_ = 0;
 };
 

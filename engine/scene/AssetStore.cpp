@@ -175,7 +175,9 @@ SceneObject* AssetStore::BuildObject(const nlohmann::json& entry, SceneObject* p
     }
 
     SceneObject* object = nullptr;
-    if (entry.contains("template"))
+    const bool isCopy = entry.contains("template");
+    size_t copyFirst = staged.size();
+    if (isCopy)
     {
         auto scope = read.Enter("template");
         if (!entry["template"].is_string())
@@ -197,9 +199,9 @@ SceneObject* AssetStore::BuildObject(const nlohmann::json& entry, SceneObject* p
             return nullptr;
         }
         CloneMap map;
-        const size_t first = staged.size();
+        copyFirst = staged.size();
         object = &world_.CopyTree(*templ, map, staged);
-        World::RemapCopies(staged, first, map);
+        World::RemapCopies(staged, copyFirst, map);
     }
     else
     {
@@ -240,10 +242,29 @@ SceneObject* AssetStore::BuildObject(const nlohmann::json& entry, SceneObject* p
             object->SetTag(tag);
         }
     }
+    // A layer carries down to what sits below and says nothing of its own: a child
+    // without "layer" is on its parent's, and a copy moved to another layer takes
+    // along every part of it that was on its root's layer.
     if (entry.contains("layer"))
     {
         auto scope = read.Enter("layer");
-        JsonTraits<int>::Read(entry["layer"], object->layer_, read);
+        const int was = object->layer_;
+        int layer = was;
+        if (ReadLayer(entry["layer"], layer, &Layers(), read) && isCopy)
+        {
+            for (size_t i = copyFirst; i < staged.size(); ++i)
+            {
+                if (staged[i]->layer_ == was)
+                {
+                    staged[i]->layer_ = layer;
+                }
+            }
+        }
+        object->layer_ = layer;
+    }
+    else if (parent && !isCopy)
+    {
+        object->layer_ = parent->layer_;
     }
     if (entry.contains("active"))
     {
@@ -625,6 +646,20 @@ std::vector<std::string> AssetStore::LoadBuildList()
         list.clear();
     }
     return list;
+}
+
+const LayerNames& AssetStore::Layers()
+{
+    if (!layers_)
+    {
+        layers_ = std::make_unique<LayerNames>();
+        std::string error;
+        if (!layers_->LoadFile(world_.AssetDir() / "layers.json", "layers.json", error))
+        {
+            Log::Write(error);
+        }
+    }
+    return *layers_;
 }
 
 Ref<SceneObject> LoadTemplateForField(LoadContext& context, const std::string& name)

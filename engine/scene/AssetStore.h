@@ -4,6 +4,7 @@
 // a message naming the file and the JSON path; nothing half-built ever goes
 // live: a scene is built aside and only adopted once the whole file is good.
 #include "engine/scene/DataAsset.h"
+#include "engine/scene/LayerNames.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
@@ -45,6 +46,8 @@ public:
     }
 
     std::vector<std::string> LoadBuildList();
+    // The layer names of assets/layers.json, read the first time they are asked for.
+    const LayerNames& Layers();
 
     // Relative file name for messages: "scenes/Game.json".
     std::string DisplayName(const std::filesystem::path& file) const;
@@ -80,6 +83,7 @@ private:
     World& world_;
     std::unordered_map<std::string, TemplateEntry> templates_;
     std::unordered_map<std::string, DataEntry> data_;
+    std::unique_ptr<LayerNames> layers_;
 };
 
 bool IsSafeAssetName(std::string_view name);

@@ -7,6 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,8 +32,13 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // 0 to 31 (see LayerNames); cameras draw the layers in their culling mask.
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer)
+    {
+        assert(layer >= 0 && layer < 32 && "a layer is a number from 0 to 31");
+        layer_ = layer;
+    }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }

@@ -84,6 +84,10 @@ SceneObject& World::CreateObject(std::string name, Transform* parent)
     std::vector<std::unique_ptr<SceneObject>> staged;
     staged.push_back(NewObject(std::move(name)));
     SceneObject& object = *staged.front();
+    if (parent)
+    {
+        object.layer_ = parent->Object().layer_; // as a child written in a file without a layer
+    }
     AdoptStaged(staged, parent, nullptr);
     return object;
 }
@@ -863,6 +867,12 @@ std::string World::DumpScenes() const
         if (o.tag_ != "Untagged")
         {
             out += " [tag " + o.tag_ + "]";
+        }
+        if (o.layer_ != 0)
+        {
+            const std::string_view layerName = assets_->Layers().NameOf(o.layer_);
+            out += " [layer " + std::to_string(o.layer_) +
+                   (layerName.empty() ? "" : " \"" + std::string(layerName) + "\"") + "]";
         }
         if (!o.activeSelf_)
         {

@@ -4,6 +4,7 @@
 #include "engine/serial/JsonText.h"
 #include "engine/serial/RecordCodec.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -15,13 +16,49 @@ template <> struct engine::RecordFields<engine::PictureInfo>
                                       .Field("id", &PictureInfo::id)
                                       .Field("shape", &PictureInfo::shape)
                                       .Field("color", &PictureInfo::color)
-                                      .Field("cornerRadius", &PictureInfo::cornerRadius);
+                                      .Field("cornerRadius", &PictureInfo::cornerRadius)
+                                      .Field("size", &PictureInfo::size);
         return codec;
     }
 };
 
 namespace engine
 {
+namespace
+{
+
+constexpr float kLargestPicture = 4096.0f;
+
+// A render target needs a size it can be allocated at; nothing else has one.
+bool CheckSize(const nlohmann::json& entry, const PictureInfo& info, ReadContext& read)
+{
+    const bool target = info.shape == PictureShape::RenderTarget;
+    if (!entry.contains("size"))
+    {
+        if (target)
+        {
+            read.Fail("a renderTarget picture needs a \"size\"");
+        }
+        return !target;
+    }
+    auto scope = read.Enter("size");
+    if (!target)
+    {
+        read.Fail("only a renderTarget picture has a size");
+        return false;
+    }
+    for (float side : {info.size.x, info.size.y})
+    {
+        if (side < 1.0f || side > kLargestPicture || side != std::floor(side))
+        {
+            read.Fail("expected two whole numbers of pixels from 1 to 4096");
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool PictureCatalog::LoadFile(const std::filesystem::path& file, const std::string& displayName,
                               std::string& error)
@@ -100,6 +137,10 @@ bool PictureCatalog::LoadText(std::string_view text, const std::string& displayN
                     {
                         auto idScope = read.Enter("id");
                         read.Fail("an id cannot be empty");
+                        continue;
+                    }
+                    if (!CheckSize(list[i], info, read))
+                    {
                         continue;
                     }
                     if (auto [it, added] = byId.emplace(info.id, pictures.size()); !added)

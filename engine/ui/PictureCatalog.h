@@ -10,10 +10,17 @@
 // The renderer draws the shape filling the image's rectangle, in the picture's
 // colour multiplied by the image's tint.
 //
+// A "renderTarget" picture is not a shape but an off-screen picture that a
+// camera draws into (its `targetPicture`); it needs a "size" in pixels:
+//   {"id": "hero_model", "shape": "renderTarget", "size": [512, 512]}
+// An image showing it shows the camera's latest picture, stretched over the
+// image's rectangle and tinted; until a camera has drawn it, nothing.
+//
 // A picture id nobody listed is reported once per catalog (one log line) and
 // shows as a plain white rectangle, so a typo is visible without breaking a screen.
 #include "engine/serial/EnumNames.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include <array>
@@ -40,6 +47,7 @@ enum class PictureShape
     Heart,
     Diamond,
     Triangle,
+    RenderTarget,
 };
 
 struct PictureInfo
@@ -48,6 +56,9 @@ struct PictureInfo
     PictureShape shape = PictureShape::Rect;
     glm::vec4 color{1.0f};
     float cornerRadius = 0.2f;
+    glm::vec2 size{0.0f}; // pixels, whole numbers; render targets only
+
+    glm::ivec2 PixelSize() const { return glm::ivec2(size); }
 };
 
 class PictureCatalog
@@ -77,7 +88,7 @@ class PictureCatalog
 
 template <> struct engine::EnumNames<engine::PictureShape>
 {
-    static constexpr std::array<std::pair<engine::PictureShape, std::string_view>, 10> values{{
+    static constexpr std::array<std::pair<engine::PictureShape, std::string_view>, 11> values{{
         {engine::PictureShape::Rect, "rect"},
         {engine::PictureShape::RoundedRect, "roundedRect"},
         {engine::PictureShape::Circle, "circle"},
@@ -88,5 +99,6 @@ template <> struct engine::EnumNames<engine::PictureShape>
         {engine::PictureShape::Heart, "heart"},
         {engine::PictureShape::Diamond, "diamond"},
         {engine::PictureShape::Triangle, "triangle"},
+        {engine::PictureShape::RenderTarget, "renderTarget"},
     }};
 };

@@ -3,6 +3,7 @@
 #include "engine/effects/FollowCamera.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,139 @@ TEST(CameraTest, TheMainCameraIsTheFlaggedOneOrElseTheFirstEnabled)
     second.Object().SetActive(false);
     EXPECT_EQ(Camera::Main(world), &first);
     EXPECT_TRUE(first.orthographic);
+}
+
+TEST(CameraTest, APictureCameraNeverTakesTheScreen)
+{
+    World world;
+    Camera& picture = world.CreateObject("Model Camera").AddComponent<Camera>();
+    picture.targetPicture = "hero_model";
+    picture.main = true;
+    EXPECT_EQ(Camera::Main(world), nullptr);
+    Camera& screen = world.CreateObject("Main Camera").AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(world), &screen);
+
+    Camera& second = world.CreateObject("Second").AddComponent<Camera>();
+    second.targetPicture = "hero_model";
+    Camera& off = world.CreateObject("Off").AddComponent<Camera>();
+    off.targetPicture = "other";
+    off.SetEnabled(false);
+    EXPECT_EQ(Camera::PictureCameras(world), (std::vector<Camera*>{&picture, &second}));
+}
+
+TEST(CameraTest, ACameraDrawsTheLayersOfItsMask)
+{
+    World world;
+    Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
+    SceneObject& object = world.CreateObject("Thing");
+    struct Case
+    {
+        LayerMask mask;
+        int layer;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {LayerMask::Everything(), 0, true},
+        {LayerMask::Everything(), 31, true},
+        {LayerMask::Everything().Without(8), 8, false},
+        {LayerMask::Everything().Without(8), 7, true},
+        {LayerMask::Of({8}), 8, true},
+        {LayerMask::Of({8}), 0, false},
+        {LayerMask::Nothing(), 0, false},
+    };
+    EXPECT_EQ(camera.cullingMask, LayerMask::Everything()) << "a new camera draws every layer";
+    for (const Case& c : cases)
+    {
+        camera.cullingMask = c.mask;
+        object.SetLayer(c.layer);
+        EXPECT_EQ(camera.Draws(object), c.drawn) << "mask " << c.mask.Bits() << ", layer " << c.layer;
+    }
+}
+
+// Cameras read from files: the mask by names or numbers, and the picture they draw into.
+class CameraFileTest : public ::testing::Test
+{
+  protected:
+    CameraFileTest()
+    {
+        RegisterSimulationTypes();
+        dir.Write("layers.json", R"({"layers": {"Default": 0, "UIModel": 8}})");
+    }
+
+    LoadResult Load(const std::string& camera)
+    {
+        dir.Write("scenes/Test.json",
+                  R"({"objects": [{"name": "Camera", "components": [{"type": "Camera", )" + camera + "}]}]}");
+        return world.LoadScene("Test");
+    }
+
+    Camera* Loaded() const { return world.FindFirst<Camera>(); }
+
+    testsupport::TempDir dir;
+    World world{WorldSettings{.assetDir = dir.Path()}};
+};
+
+TEST_F(CameraFileTest, MasksReadAsListsOrAsEverythingExcept)
+{
+    struct Case
+    {
+        const char* field;
+        LayerMask mask;
+    };
+    const Case cases[] = {
+        {R"("cullingMask": ["Default", 3])", LayerMask::Of({0, 3})},
+        {R"("cullingMask": {"except": ["UIModel"]})", LayerMask::Everything().Without(8)},
+        {R"("cullingMask": {"except": []})", LayerMask::Everything()},
+        {R"("cullingMask": [])", LayerMask::Nothing()},
+        {R"("main": true)", LayerMask::Everything()},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(Load(c.field)) << c.field << ": " << Load(c.field).error;
+        EXPECT_EQ(Loaded()->cullingMask, c.mask) << c.field;
+    }
+    ASSERT_TRUE(Load(R"("targetPicture": "hero_model")"));
+    EXPECT_EQ(Loaded()->targetPicture, "hero_model");
+    EXPECT_FALSE(Loaded()->DrawsToScreen());
+}
+
+TEST_F(CameraFileTest, DumpsWriteMasksThatReadBackTheSame)
+{
+    const LayerMask masks[] = {LayerMask::Of({0, 3}), LayerMask::Everything().Without(8),
+                               LayerMask::Nothing(), LayerMask::Everything()};
+    for (const LayerMask& mask : masks)
+    {
+        nlohmann::ordered_json written;
+        FieldTraits<LayerMask>::Write(written, mask);
+        ASSERT_TRUE(Load("\"cullingMask\": " + written.dump())) << written.dump();
+        EXPECT_EQ(Loaded()->cullingMask, mask) << written.dump();
+    }
+}
+
+TEST_F(CameraFileTest, BadMasksNameTheFileAndThePath)
+{
+    struct Case
+    {
+        const char* field;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"("cullingMask": "Default")", "/objects/0/components/0/cullingMask: expected a list of layers, or"},
+        {R"("cullingMask": [40])", "/objects/0/components/0/cullingMask/0: expected a layer"},
+        {R"("cullingMask": ["Default", "Hud"])",
+         "/objects/0/components/0/cullingMask/1: unknown layer \"Hud\" (layers.json names Default, UIModel)"},
+        {R"("cullingMask": {"except": 8})",
+         "/objects/0/components/0/cullingMask/except: expected a list of layers"},
+        {R"("cullingMask": {"except": [], "only": [0]})",
+         "/objects/0/components/0/cullingMask/only: unknown field \"only\""},
+    };
+    for (const Case& c : cases)
+    {
+        const LoadResult result = Load(c.field);
+        EXPECT_FALSE(result.ok) << c.field;
+        EXPECT_NE(result.error.find(std::string("scenes/Test.json: ") + c.error), std::string::npos)
+            << c.field << "\n  gave: " << result.error;
+    }
 }
 
 class FollowCameraTest : public ::testing::Test

@@ -30,6 +30,22 @@ TEST(PictureCatalogTest, ReadsShapesColoursAndDefaults)
     EXPECT_EQ(catalog.Find("nothing"), nullptr);
 }
 
+TEST(PictureCatalogTest, ARenderTargetIsAPictureWithASizeThatImagesCanShow)
+{
+    testsupport::TempDir dir;
+    dir.Write("ui/pictures.json",
+              R"({"pictures": [{"id": "hero_model", "shape": "renderTarget", "size": [512, 256]}]})");
+    RegisterUiTypes();
+    World world{WorldSettings{.assetDir = dir.Path()}};
+    AddUiSystems(world);
+    LogCapture log;
+    auto& image = world.CreateObject("Portrait").AddComponent<Image>();
+    image.picture = "hero_model";
+    EXPECT_EQ(image.Picture().shape, PictureShape::RenderTarget);
+    EXPECT_EQ(image.Picture().PixelSize(), glm::ivec2(512, 256));
+    EXPECT_FALSE(log.Contains("Unknown picture")) << "headless, the picture is still a known name and size";
+}
+
 struct BadCatalog
 {
     const char* text;
@@ -52,6 +68,16 @@ TEST(PictureCatalogTest, BadFilesNameTheFileAndThePlace)
          "ui/pictures.json: /pictures/0/color:"},
         {R"({"images": []})", "ui/pictures.json: /: expected {\"pictures\": [...]}"},
         {R"({"pictures": [)", "ui/pictures.json: /: invalid JSON"},
+        {R"({"pictures": [{"id": "a", "shape": "renderTarget"}]})",
+         "ui/pictures.json: /pictures/0: a renderTarget picture needs a \"size\""},
+        {R"({"pictures": [{"id": "a", "shape": "circle", "size": [8, 8]}]})",
+         "ui/pictures.json: /pictures/0/size: only a renderTarget picture has a size"},
+        {R"({"pictures": [{"id": "a", "shape": "renderTarget", "size": [0, 64]}]})",
+         "ui/pictures.json: /pictures/0/size: expected two whole numbers of pixels from 1 to 4096"},
+        {R"({"pictures": [{"id": "a", "shape": "renderTarget", "size": [64.5, 64]}]})",
+         "ui/pictures.json: /pictures/0/size: expected two whole numbers"},
+        {R"({"pictures": [{"id": "a", "shape": "renderTarget", "size": [64, 5000]}]})",
+         "ui/pictures.json: /pictures/0/size: expected two whole numbers"},
     };
     for (const BadCatalog& c : cases)
     {
@@ -100,7 +126,8 @@ TEST(PictureCatalogTest, ShippedCatalogLoads)
     LogCapture log;
     const PictureCatalog& catalog = world.GetSystem<UiSystem>()->Pictures();
     EXPECT_FALSE(log.Contains("ui/pictures.json")) << log.Lines().front();
-    for (const char* id : {"button_green", "panel_dark", "coin", "crystal", "star", "joystick_base"})
+    for (const char* id :
+         {"button_green", "panel_dark", "coin", "crystal", "star", "joystick_base", "hero_model"})
     {
         EXPECT_NE(catalog.Find(id), nullptr) << id;
     }
