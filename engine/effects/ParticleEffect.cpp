@@ -29,7 +29,7 @@ void ParticleEffect::Play()
 {
     // Includes this component and inactive children: a child switched off now
     // still runs its timer and shows the rest of its run when switched back on.
-    for (ParticleEffect* effect : Object().GetComponentsInChildren<ParticleEffect>())
+    for (ParticleEffect* effect : Object().GetComponentsInChildren<ParticleEffect>(Search::IncludeInactive))
     {
         effect->PlaySelf();
     }
@@ -37,7 +37,7 @@ void ParticleEffect::Play()
 
 void ParticleEffect::Stop()
 {
-    for (ParticleEffect* effect : Object().GetComponentsInChildren<ParticleEffect>())
+    for (ParticleEffect* effect : Object().GetComponentsInChildren<ParticleEffect>(Search::IncludeInactive))
     {
         effect->playing_ = false;
     }

@@ -24,6 +24,27 @@ void Collider::OnCreated()
     }
 }
 
+RigidBody* Collider::AttachedBody() const
+{
+    if (RigidBody* own = body_.Get())
+    {
+        return own;
+    }
+    return FindBodyAbove();
+}
+
+RigidBody* Collider::FindBodyAbove() const
+{
+    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    {
+        if (RigidBody* body = t->Object().GetComponent<RigidBody>())
+        {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
 void Collider::OnDisabled()
 {
     ++epoch_;

@@ -1,8 +1,10 @@
 #pragma once
 // Base of the shapes the physics system places and tests every step
-// (SphereCollider, BoxCollider). A collider belongs to its object: trigger
-// callbacks go to the components of that object, and a RigidBody on the same
-// object makes a non-trigger collider solid.
+// (SphereCollider, BoxCollider). Trigger callbacks go to the components of the
+// collider's own object. A collider belongs to the RigidBody on its object or,
+// failing that, to the nearest one above it: a character's body collider and
+// ranges on children move with the body on its root, never meet each other,
+// and the non-trigger ones are pushed as part of that body.
 //
 // Taking part: a collider counts while it is live, enabled and its object is
 // active. Whenever it stops counting (SetEnabled(false), its object or a
@@ -37,8 +39,9 @@ class Collider : public Component
     // Order of creation as the physics system counts it; callbacks within a
     // step run in this order. 0 until a physics system knows the collider.
     uint64_t Serial() const { return serial_; }
-    // The RigidBody on this collider's object, if it has a live one.
-    RigidBody* AttachedBody() const { return body_.Get(); }
+    // The live RigidBody this collider belongs to: on its own object, else
+    // the nearest on an ancestor; null for a collider of no body.
+    RigidBody* AttachedBody() const;
 
     void OnCreated() override;
     void OnDisabled() override;
@@ -52,9 +55,18 @@ class Collider : public Component
     friend class PhysicsSystem;
     friend class RigidBody;
 
+    RigidBody* FindBodyAbove() const;
+
     ColliderShape shape_;
     PhysicsSystem* system_ = nullptr; // the system of this collider's world, which outlives it
-    Ref<RigidBody> body_;
+    Ref<RigidBody> body_;             // one on this collider's own object, kept up by both sides' OnCreated
+    // The nearest body on an ancestor, for a collider without one of its own,
+    // as last looked up; good while no object was reparented and no body made
+    // since (the two counts below), and the body found is still alive.
+    Ref<RigidBody> bodyAbove_;
+    uint64_t aboveAtParentChange_ = ~uint64_t{0};
+    uint64_t aboveAtBodyCount_ = 0;
+    bool aboveFound_ = false;
     uint64_t serial_ = 0;
     // Bumped each time the collider stops taking part, so an overlap recorded
     // before a disable/enable between two steps is not mistaken for a stay.

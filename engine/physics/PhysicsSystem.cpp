@@ -69,11 +69,28 @@ void PhysicsSystem::Register(Collider& collider)
 void PhysicsSystem::Register(RigidBody& body)
 {
     body.system_ = this;
+    ++bodiesMade_;
     if (body.HasPendingMove() && !body.queued_)
     {
         body.queued_ = true;
         QueueMove(body);
     }
+}
+
+RigidBody* PhysicsSystem::BodyAbove(Collider& collider) const
+{
+    // The walk up is cached: trees change rarely next to the steps that ask.
+    const uint64_t parentChanges = Transform::ParentChanges();
+    if (collider.aboveAtParentChange_ != parentChanges || collider.aboveAtBodyCount_ != bodiesMade_ ||
+        (collider.aboveFound_ && !collider.bodyAbove_))
+    {
+        RigidBody* above = collider.FindBodyAbove();
+        collider.bodyAbove_ = above ? Ref<RigidBody>(*above) : Ref<RigidBody>();
+        collider.aboveFound_ = above != nullptr;
+        collider.aboveAtParentChange_ = parentChanges;
+        collider.aboveAtBodyCount_ = bodiesMade_;
+    }
+    return collider.bodyAbove_.Get();
 }
 
 void PhysicsSystem::QueueMove(RigidBody& body)
@@ -193,28 +210,35 @@ void PhysicsSystem::GatherParts()
         {
             part.listens = part.listens || (component->Hooks() & HookTriggers) != 0;
         }
-        Hot hot{shape.center, 0.0f, part.object, -1, -1};
+        // Its own object's body, else the nearest above.
+        RigidBody* body = c->body_.Get();
+        if (!body && part.object->GetTransform().Parent())
+        {
+            body = BodyAbove(*c);
+        }
+        if (body && !body->IsActiveAndEnabled())
+        {
+            body = nullptr;
+        }
+        Hot hot{shape.center, 0.0f, body ? static_cast<const void*>(body) : part.object, -1, -1};
+        if (body && body->solid)
+        {
+            // Its triggers get the slot too, to be carried along by its push.
+            if (body->slotStamp_ != stamp)
+            {
+                body->slotStamp_ = stamp;
+                body->slot_ = static_cast<uint32_t>(bodies_.size());
+                bodies_.push_back(BodyState{body, glm::vec3(0.0f)});
+            }
+            hot.bodySlot = static_cast<int32_t>(body->slot_);
+        }
         if (c->isTrigger)
         {
             part.role = Role::Trigger;
         }
-        else if (RigidBody* body = c->body_.Get(); body && body->IsActiveAndEnabled())
+        else if (body)
         {
-            if (body->solid)
-            {
-                part.role = Role::Body;
-                if (body->slotStamp_ != stamp)
-                {
-                    body->slotStamp_ = stamp;
-                    body->slot_ = static_cast<uint32_t>(bodies_.size());
-                    bodies_.push_back(BodyState{body, glm::vec3(0.0f)});
-                }
-                hot.bodySlot = static_cast<int32_t>(body->slot_);
-            }
-            else
-            {
-                part.role = Role::Ghost;
-            }
+            part.role = body->solid ? Role::Body : Role::Ghost;
         }
         else
         {
@@ -270,7 +294,8 @@ void PhysicsSystem::FindCandidates()
     {
         const Role role = roles_[i];
         Aabb box = parts_[i].bounds;
-        if (grown_ > 0.0f && (role == Role::Body || parts_[i].object->GetTransform().Parent()))
+        if (grown_ > 0.0f &&
+            (role == Role::Body || parts_[i].object->GetTransform().Parent() || hot_[i].bodySlot >= 0))
         {
             box.min -= glm::vec3(grown_, 0.0f, grown_);
             box.max += glm::vec3(grown_, 0.0f, grown_);
@@ -286,7 +311,7 @@ void PhysicsSystem::FindCandidates()
     grid_.ForEachPair(kTriggerTag | kBodyTag,
                       [this](uint32_t i, uint32_t j)
                       {
-                          if (hot_[i].object == hot_[j].object)
+                          if (hot_[i].owner == hot_[j].owner)
                           {
                               return;
                           }
@@ -438,7 +463,7 @@ void PhysicsSystem::FindTriggerPairs()
         grid_.ForEachPair(kTriggerTag,
                           [this](uint32_t i, uint32_t j)
                           {
-                              if (hot_[i].object != hot_[j].object)
+                              if (hot_[i].owner != hot_[j].owner)
                               {
                                   triggerCandidates_.push_back(IndexPair{i, j});
                               }

@@ -8,7 +8,8 @@
 //   2. requested RigidBody moves and turns are applied
 //   3. every collider that takes part is placed from its current world
 //      transform (tweens and direct transform writes count like moves)
-//   4. solid bodies are pushed out of solid colliders, in XZ only
+//   4. solid bodies are pushed out of solid colliders, in XZ only; a body's
+//      colliders (its own object's and those below it) move as one
 //   5. overlaps with at least one trigger are found from the final places
 //   6. compared with the last step's overlaps: enter / stay / exit, then the
 //      callbacks run in order of the pair's collider serials
@@ -78,7 +79,7 @@ class PhysicsSystem : public WorldSystem
     enum class Role : uint8_t
     {
         Trigger,
-        Body,   // non-trigger collider of an enabled, solid RigidBody
+        Body,   // non-trigger collider of an enabled, solid RigidBody (on its object or above)
         Static, // non-trigger collider without a body: pushes, never moves
         Ghost,  // non-trigger collider of a non-solid body: only meets triggers
     };
@@ -101,10 +102,10 @@ class PhysicsSystem : public WorldSystem
     struct Hot
     {
         glm::vec3 center;
-        float radius;              // spheres
-        const SceneObject* object; // colliders of one object never meet
-        int32_t box;               // index into boxes_, or -1 for a sphere
-        int32_t bodySlot;          // index into bodies_ for Role::Body, else -1
+        float radius;      // spheres
+        const void* owner; // the body, else the object: colliders of one owner never meet
+        int32_t box;       // index into boxes_, or -1 for a sphere
+        int32_t bodySlot;  // index into bodies_ for colliders of a solid body, else -1
     };
     // The rest of what the step knows of a collider taking part.
     struct Part
@@ -151,6 +152,7 @@ class PhysicsSystem : public WorldSystem
 
     void Register(Collider& collider);
     void Register(RigidBody& body);
+    RigidBody* BodyAbove(Collider& collider) const;
     void QueueMove(RigidBody& body);
     void NoteColliderStopped() { ++colliderStops_; }
 
@@ -185,6 +187,9 @@ class PhysicsSystem : public WorldSystem
     // step is known good and the per-call checks can be skipped.
     uint64_t colliderStops_ = 0;
     uint64_t stopsAtDispatch_ = 0;
+    // Bodies made so far: a new one may be nearer to a collider than the body
+    // it was found to belong to.
+    uint64_t bodiesMade_ = 0;
 
     // How far bodies' boxes are grown for the one grid walk of a step, and
     // what this step grew and moved; see FindCandidates.

@@ -8,9 +8,11 @@
 // request of each kind before a step wins. A body that is disabled or whose
 // object is inactive at the step drops its requests.
 //
-// `solid` false makes the body a ghost: its colliders still meet triggers but
-// neither push nor get pushed. The body's colliders are the ones on its own
-// object; a disabled body leaves them as plain static colliders.
+// The body's colliders are the ones on its own object and those below it
+// that have no nearer body: they move with it, never meet one another, and
+// its solid ones are pushed out of other solids together, as one body. `solid`
+// false makes the body a ghost: its colliders still meet triggers but neither
+// push nor get pushed. A disabled body leaves them as plain static colliders.
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>

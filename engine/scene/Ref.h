@@ -75,11 +75,20 @@ public:
     T* Raw() const { return target_; }
     const std::shared_ptr<LifeAnchor>& Anchor() const { return anchor_; }
 
-    // Empty and destroyed handles are equal to each other and to nullptr.
-    template <class U> bool operator==(const Ref<U>& other) const
+    // Two handles are equal when they name the same target, whether it is
+    // alive or destroyed (and its memory long reclaimed): a list of targets
+    // that holds several dead ones takes out the one asked for. The anchor is
+    // the identity, so a handle through an interface equals one to the class.
+    // An empty handle equals another empty one, never a destroyed one.
+    // Only related types compare: an object and its transform share an anchor.
+    template <class U>
+        requires std::is_convertible_v<U*, T*> || std::is_convertible_v<T*, U*> ||
+                 (std::is_polymorphic_v<T> && std::is_polymorphic_v<U>)
+    bool operator==(const Ref<U>& other) const
     {
-        return static_cast<const void*>(Get()) == static_cast<const void*>(other.Get());
+        return anchor_ == other.Anchor();
     }
+    // Reads as empty: true for empty and for destroyed handles alike.
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,14 @@ namespace engine
 
 class Scene;
 class World;
+
+// Which components a search below an object looks at.
+enum class Search : uint8_t
+{
+    Active,           // components of active objects, enabled or not
+    ActiveAndEnabled, // only those that run: active object, enabled component
+    IncludeInactive,  // inactive objects and what is below them too
+};
 
 class SceneObject
 {
@@ -102,29 +111,37 @@ public:
         }
         return found;
     }
-    // This object first, then its children depth-first in child order.
-    template <class T> T* GetComponentInChildren(bool includeInactive = true) const
+    // This object first, then its children depth-first in child order. By
+    // default inactive objects (and so everything below them) are skipped.
+    template <class T> T* GetComponentInChildren(Search search = Search::Active) const
     {
-        if (includeInactive || activeInHierarchy_)
+        if (search != Search::IncludeInactive && !activeInHierarchy_)
         {
-            if (T* t = GetComponent<T>())
+            return nullptr;
+        }
+        for (const auto& c : components_)
+        {
+            if (Accepts(*c, search))
             {
-                return t;
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                {
+                    return t;
+                }
             }
         }
         for (Transform* child : transform_.Children())
         {
-            if (T* t = child->Object().template GetComponentInChildren<T>(includeInactive))
+            if (T* t = child->Object().template GetComponentInChildren<T>(search))
             {
                 return t;
             }
         }
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const
+    template <class T> std::vector<T*> GetComponentsInChildren(Search search = Search::Active) const
     {
         std::vector<T*> found;
-        CollectInChildren<T>(found, includeInactive);
+        CollectInChildren<T>(found, search);
         return found;
     }
     // The first ancestor-or-self component of type T.
@@ -153,16 +170,29 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
     void SetSceneRecursive(Scene* scene);
-    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
+    static bool Accepts(const Component& c, Search search)
     {
-        if (includeInactive || activeInHierarchy_)
+        return !c.destroyed_ && (search != Search::ActiveAndEnabled || c.Enabled());
+    }
+    template <class T> void CollectInChildren(std::vector<T*>& found, Search search) const
+    {
+        if (search != Search::IncludeInactive && !activeInHierarchy_)
         {
-            auto mine = GetComponents<T>();
-            found.insert(found.end(), mine.begin(), mine.end());
+            return;
+        }
+        for (const auto& c : components_)
+        {
+            if (Accepts(*c, search))
+            {
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                {
+                    found.push_back(t);
+                }
+            }
         }
         for (Transform* child : transform_.Children())
         {
-            child->Object().template CollectInChildren<T>(found, includeInactive);
+            child->Object().template CollectInChildren<T>(found, search);
         }
     }
 

@@ -126,6 +126,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld)
     const glm::quat worldRotation = Rotation();
     const glm::vec3 worldScale = LossyScale();
 
+    ++parentChanges_;
     DetachFromParentList();
     parent_ = parent;
     Scene* newScene = parent ? parent->owner_.scene_ : owner_.scene_;

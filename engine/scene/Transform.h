@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,11 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // Reparentings so far, in every world. Caches of what lies above an object
+    // (the body a collider belongs to) look again when it changes. Objects
+    // put under a parent as they are made are new and have no such cache.
+    static uint64_t ParentChanges() { return parentChanges_; }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -78,6 +84,8 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+
+    static inline uint64_t parentChanges_ = 0;
 };
 
 } // namespace engine

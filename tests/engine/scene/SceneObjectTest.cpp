@@ -1,9 +1,12 @@
 #include "SceneTestTypes.h"
 
+#include "engine/core/ObservableList.h"
 #include "engine/core/ObservableValue.h"
 
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -54,6 +57,144 @@ TEST(Handles, EmptyOnceTheTargetIsDestroyedEvenBeforeMemoryIsReclaimed)
     world.RunFrames(1); // memory reclaimed here; the handles must still read as empty
     EXPECT_EQ(objectRef.Get(), nullptr);
     EXPECT_EQ(viaInterface.Get(), nullptr);
+}
+
+TEST(Handles, EqualWhenTheyNameOneTargetAlsoOnceDestroyed)
+{
+    World world;
+    SceneObject& a = world.CreateObject("A");
+    SceneObject& b = world.CreateObject("B");
+    Ref<Shield> refA(a.AddComponent<Shield>());
+    Ref<Shield> againA = refA;
+    Ref<IDamageable> viaInterface = refA.As<IDamageable>();
+    Ref<Shield> refB(b.AddComponent<Shield>());
+    struct Case
+    {
+        const char* name;
+        bool equal;
+        bool expected;
+    };
+    std::vector<Case> cases = {
+        {"live, one target", refA == againA, true},
+        {"live, one target through an interface", refA == viaInterface, true},
+        {"live, two targets", refA == refB, false},
+    };
+    world.Destroy(a);
+    world.Destroy(b);
+    world.RunFrames(1); // memory reclaimed: equality must not depend on it
+    cases.insert(cases.end(), {
+                                  {"destroyed, one target", refA == againA, true},
+                                  {"destroyed, one target through an interface", viaInterface == refA, true},
+                                  {"destroyed, two targets", refA == refB, false},
+                                  {"destroyed against an empty handle", refA == Ref<Shield>(), false},
+                                  {"destroyed reads as null", refA == nullptr, true},
+                                  {"empty against empty", Ref<Shield>() == Ref<Shield>(nullptr), true},
+                              });
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.equal, c.expected) << c.name;
+    }
+}
+
+TEST(Handles, RemovingADestroyedEntryRemovesThatEntry)
+{
+    // Dead targets stay listed; taking one of them out must not take out
+    // another dead entry that merely reads as empty too.
+    World world;
+    std::vector<Ref<Marker>> handles;
+    for (int id : {1, 2, 3})
+    {
+        SceneObject& o = world.CreateObject("M" + std::to_string(id));
+        auto& marker = o.AddComponent<Marker>();
+        marker.id = id;
+        handles.emplace_back(marker);
+    }
+    const Ref<Marker> first = handles[0];
+    const Ref<Marker> second = handles[1];
+    ObservableList<Ref<Marker>> targets;
+    for (const Ref<Marker>& h : {handles[0], handles[1], handles[2], handles[1]})
+    {
+        targets.Add(h);
+    }
+    std::vector<size_t> removedAt;
+    Subscription removed = targets.SubscribeRemoved(
+        [&](const Ref<Marker>& item, size_t index)
+        {
+            EXPECT_TRUE(item == second);
+            removedAt.push_back(index);
+        });
+    world.Destroy(first->Object());
+    world.Destroy(second->Object());
+    world.RunFrames(1);
+
+    EXPECT_EQ(std::find(handles.begin(), handles.end(), second) - handles.begin(), 1);
+    EXPECT_TRUE(targets.Remove(second));
+    EXPECT_TRUE(targets.Remove(second));
+    EXPECT_FALSE(targets.Remove(second)) << "both occurrences gone";
+    EXPECT_EQ(removedAt, (std::vector<size_t>{1, 2}));
+    ASSERT_EQ(targets.Count(), 2u);
+    EXPECT_TRUE(targets[0] == first);
+    EXPECT_TRUE(targets[1] == handles[2]);
+    EXPECT_EQ(targets[1]->id, 3);
+}
+
+TEST(Lookups, SearchesBelowAnObjectSkipInactiveObjectsUnlessAsked)
+{
+    // Root
+    //   Off (inactive): 1      the object's own components
+    //     UnderOff: 2          active itself, inactive through its parent
+    //   On: 3, 4 (disabled)
+    World world;
+    SceneObject& root = world.CreateObject("Root");
+    SceneObject& off = world.CreateObject("Off", &root.GetTransform());
+    SceneObject& underOff = world.CreateObject("UnderOff", &off.GetTransform());
+    SceneObject& on = world.CreateObject("On", &root.GetTransform());
+    off.AddComponent<Marker>().id = 1;
+    underOff.AddComponent<Marker>().id = 2;
+    on.AddComponent<Marker>().id = 3;
+    auto& disabled = on.AddComponent<Marker>();
+    disabled.id = 4;
+    disabled.SetEnabled(false);
+    off.SetActive(false);
+
+    auto ids = [](const std::vector<Marker*>& found)
+    {
+        std::vector<int> out;
+        for (const Marker* m : found)
+        {
+            out.push_back(m->id);
+        }
+        return out;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<int> all;
+        Marker* first;
+        std::vector<int> expectedAll;
+        int expectedFirst; // 0: none
+    };
+    const Case cases[] = {
+        {"by default", ids(root.GetComponentsInChildren<Marker>()), root.GetComponentInChildren<Marker>(), {3, 4}, 3},
+        {"inactive included on request", ids(root.GetComponentsInChildren<Marker>(Search::IncludeInactive)),
+         root.GetComponentInChildren<Marker>(Search::IncludeInactive), {1, 2, 3, 4}, 1},
+        {"enabled only", ids(root.GetComponentsInChildren<Marker>(Search::ActiveAndEnabled)),
+         root.GetComponentInChildren<Marker>(Search::ActiveAndEnabled), {3}, 3},
+        {"from an inactive object", ids(off.GetComponentsInChildren<Marker>()), off.GetComponentInChildren<Marker>(),
+         {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.all, c.expectedAll) << c.name;
+        EXPECT_EQ(c.first ? c.first->id : 0, c.expectedFirst) << c.name;
+    }
+
+    // Disabled components are told apart also when searched for by interface.
+    auto& shield = on.AddComponent<Shield>();
+    EXPECT_EQ(root.GetComponentInChildren<IDamageable>(Search::ActiveAndEnabled), &shield);
+    shield.SetEnabled(false);
+    EXPECT_EQ(root.GetComponentInChildren<IDamageable>(Search::ActiveAndEnabled), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<IDamageable>(), &shield);
 }
 
 TEST(Lookups, ChildrenDepthFirstInChildOrderAndSceneWideFirstLive)
