@@ -478,6 +478,52 @@ TEST_F(PlayerControllerTest, ShootingLoopThatFailsEndsTheAttackSoTheNextTargetSt
     EXPECT_TRUE(hero.animator->GetBool("Shoot_b"));
 }
 
+TEST_F(PlayerControllerTest, TargetRemovedWithoutDyingEndsTheAttackSoTheNextOneStartsAfresh)
+{
+    // A target taken out of the scene sends no exit and no death: the hero must not go on attacking air
+    // nor stay marked as attacking, which would keep the next target from starting anything.
+    struct Case
+    {
+        PlayerType type;
+        const char* parameter;
+        int attacking; // the parameter's value while attacking
+        int idle;
+    };
+    for (const Case& c : {Case{PlayerType::Warrior, "MeleeType_int", 1, -1}, Case{PlayerType::Archer, "Reload_b", 1, 0}})
+    {
+        SCOPED_TRACE(c.parameter);
+        Fresh();
+        Hero hero = AddHero(c.type);
+        Dummy gone = AddTarget("Gone", {0, 0, 3}, 100);
+        Dummy next = AddTarget("Next", {0, 0, 5}, 100);
+        Start();
+        auto read = [&] {
+            return c.type == PlayerType::Warrior ? hero.animator->GetInt(c.parameter)
+                                                 : static_cast<int>(hero.animator->GetBool(c.parameter));
+        };
+        hero.controller->StartAttack(*gone.target);
+        world->RunFrames(2);
+        world->Destroy(*gone.root);
+        if (c.type == PlayerType::Warrior)
+        {
+            hero.controller->ApplyDamage(); // the next blow finds nobody
+        }
+        else
+        {
+            hero.controller->Loaded(); // the draw under way ends, its arrow leaves, the next cycle finds nobody
+            world->RunFor(0.3);
+            hero.controller->Shoot();
+        }
+        world->RunFrames(2);
+        EXPECT_FALSE(hero.controller->IsAttacking());
+        EXPECT_EQ(read(), c.idle);
+
+        hero.controller->StartAttack(*next.target);
+        EXPECT_TRUE(hero.controller->IsAttacking());
+        EXPECT_EQ(read(), c.attacking);
+    }
+}
+
 TEST_F(PlayerControllerTest, LoopStoppedAndRestartedInOneFrameKeepsTheNewLoopGoing)
 {
     // The old loop notices its stop a frame later; by then the new one has drawn the bow or begun to cast.
