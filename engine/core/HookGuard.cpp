@@ -8,8 +8,6 @@ namespace engine
 {
 namespace
 {
-thread_local HookGuard* innermost = nullptr;
-
 // The message of the exception being handled.
 std::string CurrentMessage()
 {
@@ -28,16 +26,6 @@ std::string CurrentMessage()
 }
 } // namespace
 
-HookGuard::HookGuard(Describe describe) noexcept : describe_(describe), outer_(innermost)
-{
-    innermost = this;
-}
-
-HookGuard::~HookGuard()
-{
-    innermost = outer_;
-}
-
 void HookGuard::ReportFailure() const noexcept
 {
     try
@@ -54,7 +42,7 @@ void HookGuard::ReportNestedFailure(std::string_view who) noexcept
 {
     try
     {
-        if (const HookGuard* guard = innermost)
+        if (const HookGuard* guard = detail::innermostHookGuard)
         {
             Log::Format("{0} failed in {1} on {2}: {3}", who, guard->hook_, guard->describe_(guard->subject_),
                         CurrentMessage());

@@ -21,14 +21,25 @@
 namespace engine
 {
 
+class HookGuard;
+
+namespace detail
+{
+// The innermost live guard on this thread.
+constinit inline thread_local HookGuard* innermostHookGuard = nullptr;
+} // namespace detail
+
 class HookGuard
 {
   public:
     // Names a subject in failure lines; only called when something failed.
     using Describe = std::string (*)(const void* subject);
 
-    explicit HookGuard(Describe describe) noexcept;
-    ~HookGuard();
+    explicit HookGuard(Describe describe) noexcept : describe_(describe), outer_(detail::innermostHookGuard)
+    {
+        detail::innermostHookGuard = this;
+    }
+    ~HookGuard() { detail::innermostHookGuard = outer_; }
     HookGuard(const HookGuard&) = delete;
     HookGuard& operator=(const HookGuard&) = delete;
 

@@ -678,7 +678,7 @@ void World::RunPhysicsPhase()
     }
 }
 
-void World::RunSystems(void (WorldSystem::*phase)(), std::string_view name, bool startsFirst)
+void World::RunSystemsNow(void (WorldSystem::*phase)(), std::string_view name, bool startsFirst)
 {
     // A system that lets an exception out (a tween's completion callback) loses
     // the rest of its pass for this frame, not the frame.
@@ -691,14 +691,6 @@ void World::RunSystems(void (WorldSystem::*phase)(), std::string_view name, bool
         }
         WorldSystem* system = systems_[i].get();
         guard.Run(name, system, [system, phase] { (system->*phase)(); });
-    }
-}
-
-void World::StartsDue()
-{
-    if (startsDue_)
-    {
-        RunStarts();
     }
 }
 
@@ -725,10 +717,10 @@ void World::RunStarts()
     pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
 }
 
-void World::RunComponents(std::vector<Component*>& list, uint32_t hook)
+void World::RunComponentsNow(std::vector<Component*>& list, uint32_t hook)
 {
-    HookGuard guard(&Component::DescribeForLog);
     const size_t count = list.size();
+    HookGuard guard(&Component::DescribeForLog);
     for (size_t i = 0; i < count; ++i)
     {
         Component* c = list[i];

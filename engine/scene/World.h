@@ -221,10 +221,32 @@ private:
     void DestroyComponentNow(Component& component);
     void ReclaimDestroyed();
     void RunPhysicsPhase();
-    void RunSystems(void (WorldSystem::*phase)(), std::string_view name, bool startsFirst = true);
-    void StartsDue();
+    // The frame's dispatch loops. Each has an inline check so an empty list or
+    // no due start costs a compare, not a call: idle frames stay near free.
+    void RunSystems(void (WorldSystem::*phase)(), std::string_view name, bool startsFirst = true)
+    {
+        if (!systems_.empty())
+        {
+            RunSystemsNow(phase, name, startsFirst);
+        }
+    }
+    void StartsDue()
+    {
+        if (startsDue_)
+        {
+            RunStarts();
+        }
+    }
+    void RunComponents(std::vector<Component*>& list, uint32_t hook)
+    {
+        if (!list.empty())
+        {
+            RunComponentsNow(list, hook);
+        }
+    }
+    void RunSystemsNow(void (WorldSystem::*phase)(), std::string_view name, bool startsFirst);
     void RunStarts();
-    void RunComponents(std::vector<Component*>& list, uint32_t hook);
+    void RunComponentsNow(std::vector<Component*>& list, uint32_t hook);
     void PerformSceneLoad(const std::string& name, int buildIndex, LoadResult& result);
 public:
     // For the asset store: copies a tree into objects that are not live yet.
