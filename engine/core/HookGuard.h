@@ -5,7 +5,7 @@
 // exception ends that one call, is written to the log with the hook and what it
 // ran on, and the caller goes on with the next call.
 //
-//     "OnUpdate failed on \"Arena/Hero\" (PlayerController): no weapon"
+//     "OnUpdate failed on \"Hero\" (PlayerController): no weapon"
 //     "A subscriber failed in OnPointerClick on \"Canvas/Play\" (Button): boom"
 //
 // Cost: a guard is made once per dispatch loop, not per call; each call stores

@@ -88,7 +88,7 @@ public:
     uint32_t Hooks() const { return hooks_; }
     const ComponentType* Type() const { return type_; }
 
-    // How a failure line names a component: "Arena/Hero" (PlayerController). A HookGuard::Describe.
+    // How a failure line names a component: "Hero" (PlayerController). A HookGuard::Describe.
     static std::string DescribeForLog(const void* component);
 
 private:

@@ -14,9 +14,10 @@
 //   4. late updates: components' OnLateUpdate, then systems' LateUpdate
 //   5. end of frame: pending asynchronous scene loads, systems' EndFrame
 //      (preferences flush), then memory of destroyed objects is reclaimed
-// Start comes first: before each step of 2, each list of 3 and 4, and each
-// system's turn, the components that became active and enabled since the last
-// such point get OnStart. So nothing reaches a component before its start.
+// Start comes first: at the top of the frame, before each fixed step, before
+// OnUpdate, the routines, OnLateUpdate and each system's FrameUpdate and
+// LateUpdate, components that became active and enabled since the last such
+// point get OnStart. So nothing reaches a component before its start.
 // Lists are walked by index over the length they had when the phase began,
 // so anything added during a phase waits for the next one.
 // A hook that throws ends there; the failure is logged and the frame goes on.
