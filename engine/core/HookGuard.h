@@ -35,7 +35,9 @@ class HookGuard
     // Names a subject in failure lines; only called when something failed.
     using Describe = std::string (*)(const void* subject);
 
-    explicit HookGuard(Describe describe) noexcept : describe_(describe), outer_(detail::innermostHookGuard)
+    // `hook`: what Run(subject, call) reports, for loops that call one hook on many subjects.
+    explicit HookGuard(Describe describe, std::string_view hook = {}) noexcept
+        : describe_(describe), hook_(hook), outer_(detail::innermostHookGuard)
     {
         detail::innermostHookGuard = this;
     }
@@ -47,6 +49,11 @@ class HookGuard
     template <class F> void Run(std::string_view hook, const void* subject, F&& call)
     {
         hook_ = hook;
+        Run(subject, std::forward<F>(call));
+    }
+    // The same for the hook the guard was made with.
+    template <class F> void Run(const void* subject, F&& call)
+    {
         subject_ = subject;
         try
         {

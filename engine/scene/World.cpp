@@ -22,6 +22,23 @@ std::string DescribeSystem(const void* system)
 {
     return "system " + TypeNameForMessages(typeid(*static_cast<const WorldSystem*>(system)));
 }
+
+// Calls one frame hook on the components of `list` that have started and are
+// active and enabled, over the length the list has now.
+template <void (Component::*Hook)()> void RunStarted(std::vector<Component*>& list, std::string_view name)
+{
+    const size_t count = list.size();
+    HookGuard guard(&Component::DescribeForLog, name);
+    for (size_t i = 0; i < count; ++i)
+    {
+        Component* c = list[i];
+        if (c->IsDestroyed() || !c->HasStarted() || !c->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        guard.Run(c, [c] { (c->*Hook)(); });
+    }
+}
 } // namespace
 
 World::World(WorldSettings settings) : settings_(std::move(settings))
@@ -719,29 +736,19 @@ void World::RunStarts()
 
 void World::RunComponentsNow(std::vector<Component*>& list, uint32_t hook)
 {
-    const size_t count = list.size();
-    HookGuard guard(&Component::DescribeForLog);
-    for (size_t i = 0; i < count; ++i)
+    switch (hook)
     {
-        Component* c = list[i];
-        if (c->destroyed_ || !c->started_ || !c->IsActiveAndEnabled())
-        {
-            continue;
-        }
-        switch (hook)
-        {
-        case HookUpdate:
-            guard.Run("OnUpdate", c, [c] { c->OnUpdate(); });
-            break;
-        case HookLateUpdate:
-            guard.Run("OnLateUpdate", c, [c] { c->OnLateUpdate(); });
-            break;
-        case HookPhysicsStep:
-            guard.Run("OnPhysicsStep", c, [c] { c->OnPhysicsStep(); });
-            break;
-        default:
-            break;
-        }
+    case HookUpdate:
+        RunStarted<&Component::OnUpdate>(list, "OnUpdate");
+        break;
+    case HookLateUpdate:
+        RunStarted<&Component::OnLateUpdate>(list, "OnLateUpdate");
+        break;
+    case HookPhysicsStep:
+        RunStarted<&Component::OnPhysicsStep>(list, "OnPhysicsStep");
+        break;
+    default:
+        break;
     }
 }
 
