@@ -66,7 +66,8 @@ class HookGuard
     }
 
     // One guarded call, for places that call out once rather than in a loop.
-    template <class F> static void RunOnce(Describe describe, std::string_view hook, const void* subject, F&& call)
+    template <class F>
+    static void RunOnce(Describe describe, std::string_view hook, const void* subject, F&& call)
     {
         HookGuard guard(describe);
         guard.Run(hook, subject, std::forward<F>(call));

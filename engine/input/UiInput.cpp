@@ -101,7 +101,8 @@ void UiInput::PointerMove(glm::vec2 screen, int pointerId)
             return;
         }
     }
-    CallHandler("OnDrag", pointer.drag.component.Get(), [&] { drag->OnDrag(event); });
+    // Looked up again: a begin handler may have ended this press and started another.
+    CallHandler("OnDrag", pointers_[pointerId].drag.component.Get(), [&] { drag->OnDrag(event); });
 }
 
 void UiInput::PointerUp(glm::vec2 screen, int pointerId)

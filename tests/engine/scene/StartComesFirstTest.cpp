@@ -183,7 +183,8 @@ class StartComesFirst : public ::testing::TestWithParam<const char*>
             {{"type": "Animator", "controller": "Pinger"}},
             {{"type": "StartFirstDropper", "site": "{1}", "probe": {{"template": "Probe"}}}}]}}]}})",
                                                    kRange, GetParam()));
-        dir.Write("scenes/Dropped.json", fmt::format(R"({{"objects": [{0}, {{"template": "Probe"}}]}})", kRange));
+        dir.Write("scenes/Dropped.json",
+                  fmt::format(R"({{"objects": [{0}, {{"template": "Probe"}}]}})", kRange));
     }
 
     testsupport::TempDir dir;
@@ -205,7 +206,8 @@ TEST_P(StartComesFirst, DroppedObjectStartsBeforeAnythingReachesItAndIsSeenAtThe
         << "everything it got, in order: " << fmt::format("{}", fmt::join(record.firstCalls, ", "));
     for (const char* later : {"physics", "enter", "event", "update", "late"})
     {
-        EXPECT_NE(std::find(record.firstCalls.begin(), record.firstCalls.end(), later), record.firstCalls.end())
+        EXPECT_NE(std::find(record.firstCalls.begin(), record.firstCalls.end(), later),
+                  record.firstCalls.end())
             << later << " never reached the probe";
     }
     EXPECT_TRUE(record.startedWhenRangeSawIt);
