@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimatorBehaviourRegistry.h"
 #include "engine/animation/AnimatorSystem.h"
+#include "engine/core/HookGuard.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
@@ -19,6 +20,11 @@ namespace
 // A behaviour whose enter call plays another state, whose enter call plays
 // another... is a loop in the controller's code; stop it rather than hang.
 constexpr int kMaxChainedChanges = 16;
+
+std::string DescribeEventReceiver(const void* component)
+{
+    return Component::DescribeForLog(component) + " from an animation event";
+}
 
 } // namespace
 
@@ -278,15 +284,17 @@ void Animator::CallBehaviours(size_t layer, int state, Call call, const Guard& g
         return;
     }
     const AnimatorStateInfo info = Info(layer);
+    HookGuard hookGuard(&Component::DescribeForLog);
     for (const auto& behaviour : list)
     {
+        AnimatorBehaviour* b = behaviour.get();
         if (call == Call::Enter)
         {
-            behaviour->OnStateEnter(*this, info, static_cast<int>(layer));
+            hookGuard.Run("OnStateEnter", this, [&] { b->OnStateEnter(*this, info, static_cast<int>(layer)); });
         }
         else
         {
-            behaviour->OnStateExit(*this, info, static_cast<int>(layer));
+            hookGuard.Run("OnStateExit", this, [&] { b->OnStateExit(*this, info, static_cast<int>(layer)); });
         }
         if (Interrupted(guard))
         {
@@ -420,7 +428,8 @@ int Animator::PickTransition(size_t layer) const
 
 void Animator::Advance(double deltaTime)
 {
-    if (IsDestroyed() || !EnsureLoaded())
+    // Not started: nothing plays, so no event or behaviour reaches the object before its start.
+    if (IsDestroyed() || !HasStarted() || !EnsureLoaded())
     {
         return;
     }
@@ -531,6 +540,7 @@ void Animator::Deliver(const AnimationEvent& event, const AnimationClip& clip, c
     // Components added by a receiver wait for the next event.
     const size_t count = components.size();
     bool delivered = false;
+    HookGuard hookGuard(&DescribeEventReceiver);
     for (size_t i = 0; i < count; ++i)
     {
         Component& component = *components[i];
@@ -550,7 +560,7 @@ void Animator::Deliver(const AnimationEvent& event, const AnimationClip& clip, c
             continue;
         }
         delivered = true;
-        (*operation)(component, event.argument);
+        hookGuard.Run(event.operation, &component, [&] { (*operation)(component, event.argument); });
         if (!guard.anchor->alive)
         {
             return;

@@ -72,6 +72,7 @@ class Animator : public Component
     AnimatorStateInfo CurrentState(int layer = 0) const;
 
     // Moves every layer on by `deltaTime` seconds; the AnimatorSystem calls it once a frame.
+    // Does nothing before the animator has started.
     void Advance(double deltaTime);
 
   private:

@@ -12,12 +12,15 @@
 //   the outer pass goes on. What the outer pass does next depends on the kind of observable: an event
 //   pass carries on with its own arguments (Notify), a value pass stops because the nested pass already
 //   brought every remaining callback up to date with the latest value (NotifyLatest).
+// - A callback that throws ends there: the failure is logged (HookGuard.h) and the pass goes on with the
+//   next callback, so one broken subscriber never leaves the others with a stale value.
 // - Destroying the observable that owns this list while it notifies is NOT supported.
 //
 // How: slots live in a vector sorted by id; each callback sits behind its own unique_ptr so it stays
 // put while the vector grows under it. A pass walks the slots by index up to the size it saw when it
 // started. Disposal during a pass only marks the slot dead; dead slots are erased, and their callbacks
 // destroyed, when the outermost pass ends. A notification therefore allocates nothing.
+#include "engine/core/HookGuard.h"
 #include "engine/core/Subscription.h"
 
 #include <algorithm>
@@ -54,7 +57,7 @@ class SubscriberList final : public SubscriberListBase,
         Subscription subscription = Add(std::move(callback));
         PassGuard guard(*this);
         Callback& added = *slots_.back().callback;
-        added(args...);
+        Call(added, args...);
         return subscription;
     }
 
@@ -140,8 +143,19 @@ class SubscriberList final : public SubscriberListBase,
                 continue;
             }
             // Take the callback, not the slot: the vector may grow while it runs.
-            Callback& callback = *slots_[i].callback;
+            Call(*slots_[i].callback, args...);
+        }
+    }
+
+    static void Call(Callback& callback, Args... args)
+    {
+        try
+        {
             callback(args...);
+        }
+        catch (...)
+        {
+            HookGuard::ReportNestedFailure("A subscriber");
         }
     }
 

@@ -1,5 +1,6 @@
 #include "engine/input/UiInput.h"
 
+#include "engine/core/HookGuard.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
@@ -10,6 +11,14 @@
 
 namespace engine
 {
+
+namespace
+{
+template <class F> void CallHandler(std::string_view hook, const Component* component, F&& call)
+{
+    HookGuard::RunOnce(&Component::DescribeForLog, hook, component, std::forward<F>(call));
+}
+} // namespace
 
 template <class H> H* UiInput::Target<H>::Live() const
 {
@@ -57,7 +66,8 @@ void UiInput::PointerDown(glm::vec2 screen, int pointerId)
     pointers_[pointerId] = pointer;
     if (IPointerDownHandler* down = pointer.down.Live())
     {
-        down->OnPointerDown({pointerId, screen, glm::vec2(0.0f), screen});
+        const PointerEvent event{pointerId, screen, glm::vec2(0.0f), screen};
+        CallHandler("OnPointerDown", pointer.down.component.Get(), [&] { down->OnPointerDown(event); });
     }
 }
 
@@ -83,7 +93,7 @@ void UiInput::PointerMove(glm::vec2 screen, int pointerId)
     if (!pointer.dragging)
     {
         pointer.dragging = true;
-        drag->OnBeginDrag(event);
+        CallHandler("OnBeginDrag", pointer.drag.component.Get(), [&] { drag->OnBeginDrag(event); });
         // The handler may have been switched off by its own begin.
         drag = pointers_.contains(pointerId) ? pointers_[pointerId].drag.Live() : nullptr;
         if (!drag)
@@ -91,7 +101,8 @@ void UiInput::PointerMove(glm::vec2 screen, int pointerId)
             return;
         }
     }
-    drag->OnDrag(event);
+    // Looked up again: a begin handler may have ended this press and started another.
+    CallHandler("OnDrag", pointers_[pointerId].drag.component.Get(), [&] { drag->OnDrag(event); });
 }
 
 void UiInput::PointerUp(glm::vec2 screen, int pointerId)
@@ -125,13 +136,13 @@ void UiInput::Release(int pointerId, glm::vec2 screen, bool allowClick)
 
     if (IPointerUpHandler* up = pointer.up.Live())
     {
-        up->OnPointerUp(event);
+        CallHandler("OnPointerUp", pointer.up.component.Get(), [&] { up->OnPointerUp(event); });
     }
     if (pointer.dragging)
     {
         if (IDragHandler* drag = pointer.drag.Live())
         {
-            drag->OnEndDrag(event);
+            CallHandler("OnEndDrag", pointer.drag.component.Get(), [&] { drag->OnEndDrag(event); });
         }
     }
     if (!allowClick || pointer.clickCancelled)
@@ -152,7 +163,7 @@ void UiInput::Release(int pointerId, glm::vec2 screen, bool allowClick)
     }
     lastClicked_ = pointer.click.component.Get()->Object().Handle();
     ++clickCount_;
-    click->OnPointerClick(event);
+    CallHandler("OnPointerClick", pointer.click.component.Get(), [&] { click->OnPointerClick(event); });
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeOverlap.h"
@@ -584,14 +585,15 @@ void PhysicsSystem::Dispatch()
     // colliders are still alive, taking part and unchanged since detection
     // (cheaply, while no collider at all has stopped since the dispatch began).
     stopsAtDispatch_ = colliderStops_;
+    HookGuard guard(&Component::DescribeForLog);
     for (size_t e = 0; e < events_.size(); ++e)
     {
-        Deliver(events_[e], true);
-        Deliver(events_[e], false);
+        Deliver(events_[e], true, guard);
+        Deliver(events_[e], false, guard);
     }
 }
 
-void PhysicsSystem::Deliver(const Event& event, bool toA)
+void PhysicsSystem::Deliver(const Event& event, bool toA, HookGuard& guard)
 {
     const Part& self = parts_[toA ? event.a : event.b];
     if (!self.listens)
@@ -632,8 +634,9 @@ void PhysicsSystem::Deliver(const Event& event, bool toA)
             checked = true;
         }
         // Indexing, not iterators: a callback may add components and grow the list.
+        // Enabled during this dispatch and not started yet: its start comes first, so it waits.
         Component* c = object.Components()[k].get();
-        if (!(c->Hooks() & HookTriggers) || !c->IsActiveAndEnabled())
+        if (!(c->Hooks() & HookTriggers) || !c->HasStarted() || !c->IsActiveAndEnabled())
         {
             continue;
         }
@@ -641,13 +644,13 @@ void PhysicsSystem::Deliver(const Event& event, bool toA)
         switch (event.kind)
         {
         case EventKind::Enter:
-            c->OnTriggerEnter(otherCollider);
+            guard.Run("OnTriggerEnter", c, [c, &otherCollider] { c->OnTriggerEnter(otherCollider); });
             break;
         case EventKind::Stay:
-            c->OnTriggerStay(otherCollider);
+            guard.Run("OnTriggerStay", c, [c, &otherCollider] { c->OnTriggerStay(otherCollider); });
             break;
         case EventKind::Exit:
-            c->OnTriggerExit(otherCollider);
+            guard.Run("OnTriggerExit", c, [c, &otherCollider] { c->OnTriggerExit(otherCollider); });
             break;
         }
     }

@@ -27,6 +27,7 @@
 namespace engine
 {
 
+class HookGuard;
 class RigidBody;
 class World;
 
@@ -164,7 +165,7 @@ class PhysicsSystem : public WorldSystem
     void FindTriggerPairs();
     void CompareWithLastStep();
     void Dispatch();
-    void Deliver(const Event& event, bool toA);
+    void Deliver(const Event& event, bool toA, HookGuard& guard);
     int64_t FindPart(uint64_t serial) const;
     void Place(size_t index, const WorldShape& shape);
     WorldShape ShapeOf(const Hot& hot) const

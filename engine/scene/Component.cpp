@@ -2,6 +2,7 @@
 
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine
@@ -40,6 +41,13 @@ void Component::SetEnabled(bool enabled)
             object_->GetWorld().NotifyDisabled(*this);
         }
     }
+}
+
+std::string Component::DescribeForLog(const void* component)
+{
+    const auto& c = *static_cast<const Component*>(component);
+    const std::string where = c.object_ ? "\"" + c.object_->Path() + "\"" : std::string("an unattached component");
+    return where + " (" + TypeNameForMessages(typeid(c)) + ")";
 }
 
 void Component::StartRoutine(Task<void> routine)

@@ -7,10 +7,13 @@
 //   OnCreated   right after it is added; for loaded files, once every field of
 //               the whole file is set and every reference resolved
 //   OnEnabled   whenever it becomes active and enabled (first time right after OnCreated)
-//   OnStart     once, before its first frame update, only when active and enabled
-//   OnUpdate / OnLateUpdate / OnPhysicsStep / OnTrigger*   while active and enabled
+//   OnStart     once, only when active and enabled, at the first start point of the
+//               frame loop after it became so: before any physics step, trigger
+//               callback, animation event or frame update reaches it
+//   OnUpdate / OnLateUpdate / OnPhysicsStep / OnTrigger*   while active and enabled, once started
 //   OnDisabled  whenever it stops being active and enabled (also before destruction)
 //   OnDestroyed once; it already reads as gone (every handle to it is empty)
+// A hook that throws ends there; the failure is logged (HookGuard) and the frame goes on.
 #include "engine/core/Cancellation.h"
 #include "engine/routine/Task.h"
 #include "engine/scene/Ref.h"
@@ -84,6 +87,9 @@ public:
 
     uint32_t Hooks() const { return hooks_; }
     const ComponentType* Type() const { return type_; }
+
+    // How a failure line names a component: "Hero" (PlayerController). A HookGuard::Describe.
+    static std::string DescribeForLog(const void* component);
 
 private:
     friend class SceneObject;

@@ -1,5 +1,6 @@
 #include "engine/scene/World.h"
 
+#include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
@@ -15,6 +16,30 @@
 
 namespace engine
 {
+namespace
+{
+std::string DescribeSystem(const void* system)
+{
+    return "system " + TypeNameForMessages(typeid(*static_cast<const WorldSystem*>(system)));
+}
+
+// Calls one frame hook on the components of `list` that have started and are
+// active and enabled, over the length the list has now.
+template <void (Component::*Hook)()> void RunStarted(std::vector<Component*>& list, std::string_view name)
+{
+    const size_t count = list.size();
+    HookGuard guard(&Component::DescribeForLog, name);
+    for (size_t i = 0; i < count; ++i)
+    {
+        Component* c = list[i];
+        if (c->IsDestroyed() || !c->HasStarted() || !c->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        guard.Run(c, [c] { (c->*Hook)(); });
+    }
+}
+} // namespace
 
 World::World(WorldSettings settings) : settings_(std::move(settings))
 {
@@ -181,6 +206,7 @@ void World::NotifyCreatedAndEnabled(const std::vector<SceneObject*>& objects)
     // Every created hook of the batch runs before any enabled hook: a component
     // may look up its neighbours in OnCreated and find them fully configured.
     // Component lists are walked by index; a hook may add components.
+    HookGuard guard(&Component::DescribeForLog);
     for (SceneObject* o : objects)
     {
         for (size_t i = 0; i < o->components_.size(); ++i)
@@ -189,7 +215,7 @@ void World::NotifyCreatedAndEnabled(const std::vector<SceneObject*>& objects)
             if (!c->destroyed_ && !c->created_)
             {
                 c->created_ = true;
-                c->OnCreated();
+                guard.Run("OnCreated", c, [c] { c->OnCreated(); });
             }
         }
     }
@@ -207,7 +233,7 @@ void World::NotifyCreatedAndEnabledOne(Component& c)
     if (!c.destroyed_ && !c.created_)
     {
         c.created_ = true;
-        c.OnCreated();
+        HookGuard::RunOnce(&Component::DescribeForLog, "OnCreated", &c, [&c] { c.OnCreated(); });
     }
     NotifyEnabled(c);
 }
@@ -217,7 +243,11 @@ void World::NotifyEnabled(Component& c)
     if (c.created_ && !c.enabledNotified_ && c.IsActiveAndEnabled())
     {
         c.enabledNotified_ = true;
-        c.OnEnabled();
+        if (!c.started_)
+        {
+            startsDue_ = true;
+        }
+        HookGuard::RunOnce(&Component::DescribeForLog, "OnEnabled", &c, [&c] { c.OnEnabled(); });
     }
 }
 
@@ -226,7 +256,7 @@ void World::NotifyDisabled(Component& c)
     if (c.enabledNotified_)
     {
         c.enabledNotified_ = false;
-        c.OnDisabled();
+        HookGuard::RunOnce(&Component::DescribeForLog, "OnDisabled", &c, [&c] { c.OnDisabled(); });
     }
 }
 
@@ -328,6 +358,7 @@ void World::DestroySubtree(SceneObject& root)
         }
         o->activeInHierarchy_ = false;
     }
+    HookGuard guard(&Component::DescribeForLog);
     for (SceneObject* o : subtree)
     {
         for (size_t i = 0; i < o->components_.size(); ++i)
@@ -335,7 +366,7 @@ void World::DestroySubtree(SceneObject& root)
             Component& c = *o->components_[i];
             if (c.created_)
             {
-                c.OnDestroyed();
+                guard.Run("OnDestroyed", &c, [&c] { c.OnDestroyed(); });
             }
             c.owned_.clear();
         }
@@ -360,7 +391,7 @@ void World::Destroy(Component& c)
     NotifyDisabled(c);
     if (c.created_)
     {
-        c.OnDestroyed();
+        HookGuard::RunOnce(&Component::DescribeForLog, "OnDestroyed", &c, [&c] { c.OnDestroyed(); });
     }
     c.owned_.clear();
 }
@@ -612,21 +643,21 @@ void World::StepWith(double seconds)
     time_.now_ += scaled;
     time_.frameCount_++;
 
+    // Every phase, and every system's turn within one, begins with a start point
+    // (StartsDue), so whatever a hook created or enabled is started before the
+    // next thing that could call it.
+    StartsDue();
     RunPhysicsPhase();
-    RunStarts();
+    StartsDue();
     RunComponents(updaters_, HookUpdate);
+    StartsDue();
     routines_->Resume();
-    for (size_t i = 0; i < systems_.size(); ++i)
-    {
-        systems_[i]->FrameUpdate();
-    }
+    RunSystems(&WorldSystem::FrameUpdate, "FrameUpdate");
+    StartsDue();
     RunComponents(lateUpdaters_, HookLateUpdate);
-    for (size_t i = 0; i < systems_.size(); ++i)
-    {
-        systems_[i]->LateUpdate();
-    }
+    RunSystems(&WorldSystem::LateUpdate, "LateUpdate");
 
-    // End of frame.
+    // End of frame. What a scene load adopts here starts at the top of the next frame.
     auto loads = std::move(pendingLoads_);
     pendingLoads_.clear();
     for (auto& load : loads)
@@ -634,10 +665,7 @@ void World::StepWith(double seconds)
         PerformSceneLoad(load->name_, load->buildIndex_, load->result_);
         load->done_ = true;
     }
-    for (size_t i = 0; i < systems_.size(); ++i)
-    {
-        systems_[i]->EndFrame();
-    }
+    RunSystems(&WorldSystem::EndFrame, "EndFrame", false);
     if (preferences_)
     {
         preferences_->Flush();
@@ -652,14 +680,13 @@ void World::RunPhysicsPhase()
     const double epsilon = 1e-9;
     while (time_.accumulator_ + epsilon >= time_.fixedStep_)
     {
+        StartsDue();
         time_.accumulator_ -= time_.fixedStep_;
         time_.fixedNow_ += time_.fixedStep_;
         time_.inFixedStep_ = true;
+        // One fixed step is one unit: what its hooks create starts before the next step.
         RunComponents(physicsSteppers_, HookPhysicsStep);
-        for (size_t i = 0; i < systems_.size(); ++i)
-        {
-            systems_[i]->FixedStep();
-        }
+        RunSystems(&WorldSystem::FixedStep, "FixedStep", false);
         time_.inFixedStep_ = false;
     }
     if (time_.accumulator_ < 0)
@@ -668,8 +695,26 @@ void World::RunPhysicsPhase()
     }
 }
 
+void World::RunSystemsNow(void (WorldSystem::*phase)(), std::string_view name, bool startsFirst)
+{
+    // A system that lets an exception out (a tween's completion callback) loses
+    // the rest of its pass for this frame, not the frame.
+    HookGuard guard(&DescribeSystem);
+    for (size_t i = 0; i < systems_.size(); ++i)
+    {
+        if (startsFirst)
+        {
+            StartsDue();
+        }
+        WorldSystem* system = systems_[i].get();
+        guard.Run(name, system, [system, phase] { (system->*phase)(); });
+    }
+}
+
 void World::RunStarts()
 {
+    startsDue_ = false;
+    HookGuard guard(&Component::DescribeForLog);
     const size_t count = pendingStart_.size();
     for (size_t i = 0; i < count; ++i)
     {
@@ -683,36 +728,27 @@ void World::RunStarts()
         {
             pendingStart_[i] = nullptr;
             c->started_ = true;
-            c->OnStart();
+            guard.Run("OnStart", c, [c] { c->OnStart(); });
         }
     }
     pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
 }
 
-void World::RunComponents(std::vector<Component*>& list, uint32_t hook)
+void World::RunComponentsNow(std::vector<Component*>& list, uint32_t hook)
 {
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i)
+    switch (hook)
     {
-        Component* c = list[i];
-        if (c->destroyed_ || !c->started_ || !c->IsActiveAndEnabled())
-        {
-            continue;
-        }
-        switch (hook)
-        {
-        case HookUpdate:
-            c->OnUpdate();
-            break;
-        case HookLateUpdate:
-            c->OnLateUpdate();
-            break;
-        case HookPhysicsStep:
-            c->OnPhysicsStep();
-            break;
-        default:
-            break;
-        }
+    case HookUpdate:
+        RunStarted<&Component::OnUpdate>(list, "OnUpdate");
+        break;
+    case HookLateUpdate:
+        RunStarted<&Component::OnLateUpdate>(list, "OnLateUpdate");
+        break;
+    case HookPhysicsStep:
+        RunStarted<&Component::OnPhysicsStep>(list, "OnPhysicsStep");
+        break;
+    default:
+        break;
     }
 }
 

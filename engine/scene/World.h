@@ -4,19 +4,23 @@
 // numbers, preferences, assets). One World is one running game; tests make
 // as many as they like.
 //
-// Order of one frame (Step):
+// Order of one frame (Step); docs/architecture.md has the full rules:
 //   1. time advances by the frame duration (scaled)
 //   2. physics phase, once per fixed step the accumulated time asks for:
 //        components' OnPhysicsStep, then systems' FixedStep (physics moves,
 //        overlaps and trigger callbacks)
-//   3. pending starts (components added before this frame that are active)
-//   4. frame updates: components' OnUpdate, then routines due this frame,
+//   3. frame updates: components' OnUpdate, then routines due this frame,
 //      then systems' FrameUpdate (tweens, animators, effects)
-//   5. late updates: components' OnLateUpdate, then systems' LateUpdate
-//   6. end of frame: pending asynchronous scene loads, systems' EndFrame
+//   4. late updates: components' OnLateUpdate, then systems' LateUpdate
+//   5. end of frame: pending asynchronous scene loads, systems' EndFrame
 //      (preferences flush), then memory of destroyed objects is reclaimed
+// Start comes first: at the top of the frame, before each fixed step, before
+// OnUpdate, the routines, OnLateUpdate and each system's FrameUpdate and
+// LateUpdate, components that became active and enabled since the last such
+// point get OnStart. So nothing reaches a component before its start.
 // Lists are walked by index over the length they had when the phase began,
 // so anything added during a phase waits for the next one.
+// A hook that throws ends there; the failure is logged and the frame goes on.
 #include "engine/scene/Component.h"
 #include "engine/scene/GameTime.h"
 #include "engine/scene/LoadContext.h"
@@ -218,8 +222,32 @@ private:
     void DestroyComponentNow(Component& component);
     void ReclaimDestroyed();
     void RunPhysicsPhase();
+    // The frame's dispatch loops. Each has an inline check so an empty list or
+    // no due start costs a compare, not a call: idle frames stay near free.
+    void RunSystems(void (WorldSystem::*phase)(), std::string_view name, bool startsFirst = true)
+    {
+        if (!systems_.empty())
+        {
+            RunSystemsNow(phase, name, startsFirst);
+        }
+    }
+    void StartsDue()
+    {
+        if (startsDue_)
+        {
+            RunStarts();
+        }
+    }
+    void RunComponents(std::vector<Component*>& list, uint32_t hook)
+    {
+        if (!list.empty())
+        {
+            RunComponentsNow(list, hook);
+        }
+    }
+    void RunSystemsNow(void (WorldSystem::*phase)(), std::string_view name, bool startsFirst);
     void RunStarts();
-    void RunComponents(std::vector<Component*>& list, uint32_t hook);
+    void RunComponentsNow(std::vector<Component*>& list, uint32_t hook);
     void PerformSceneLoad(const std::string& name, int buildIndex, LoadResult& result);
 public:
     // For the asset store: copies a tree into objects that are not live yet.
@@ -245,6 +273,7 @@ private:
     Scene* keptScene_ = nullptr;
     uint64_t nextSerial_ = 1;
     bool anyDestroyed_ = false;
+    bool startsDue_ = false; // some component became active and enabled without having started
 
     std::vector<std::unique_ptr<Scene>> retiredScenes_;
     std::vector<SceneObject*> objectsWithDeadComponents_;

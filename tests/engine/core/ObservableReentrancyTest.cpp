@@ -285,8 +285,8 @@ TEST(ObservableReentrancy, ThrowingSubscriberLeavesTheValueUsable)
             }
         });
     doomed = value.Subscribe([token](int) {});
-    EXPECT_THROW(value.Set(1), std::runtime_error);
-    EXPECT_EQ(token.use_count(), 1) << "the pass unwound and swept the disposed callback";
+    EXPECT_NO_THROW(value.Set(1)) << "a failing subscriber ends only its own call";
+    EXPECT_EQ(token.use_count(), 1) << "the pass ended and swept the disposed callback";
     armed = false;
 
     std::vector<int> seen;

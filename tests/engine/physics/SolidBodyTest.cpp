@@ -236,12 +236,9 @@ TEST_F(SolidBodyTest, MovesRequestedInAPhysicsStepApplyInThatStep)
     };
     Listen(MakeSphere(world, "Zone", {5, 0, 0}, 1.0f, true), journal);
     SceneObject& hero = MakeSphere(world, "Hero", {0, 0, 0}, 0.5f, false, Solid::Body);
-    StepOnce(world); // the dasher below starts in this frame
+    StepOnce(world);
     hero.AddComponent<Dasher>();
-    StepOnce(world);
-    EXPECT_EQ(hero.GetTransform().Position(), glm::vec3(0.0f))
-        << "not started yet: no OnPhysicsStep this frame";
-    StepOnce(world);
+    StepOnce(world); // the dasher starts at the top of this frame, so its step runs in it
     EXPECT_EQ(hero.GetTransform().Position(), glm::vec3(5, 0, 0));
     EXPECT_NEAR(glm::dot(hero.GetTransform().Forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-5f);
     EXPECT_EQ(Take(journal), (Journal{"Zone enter Hero"}))

@@ -66,8 +66,7 @@ TEST_P(PassThroughTest, EnterOnceStayWhileInsideExitOnce)
     mover.AddComponent<Walker>().how = GetParam();
 
     std::vector<std::string> perStep;
-    StepOnce(world); // components start in the first frame's late phase; their first physics step is the next
-    ASSERT_TRUE(journal.empty());
+    // Components start at the top of the first frame, so its step already moves the walker.
     for (int step = 0; step < 14; ++step)
     {
         StepOnce(world);
@@ -337,8 +336,7 @@ TEST_F(TriggerTest, ColliderMadeInOnPhysicsStepJoinsAtTheNextStep)
     };
     Listen(MakeSphere(world, "Zone", {0, 0, 0}, 2.0f, true), journal);
     world.CreateObject("Spawner").AddComponent<Spawner>().journal = &journal;
-    StepOnce(world); // the spawner starts after this frame's physics phase
-    StepOnce(world); // spawns in OnPhysicsStep
+    StepOnce(world); // starts, then spawns in OnPhysicsStep
     EXPECT_TRUE(journal.empty());
     StepOnce(world);
     EXPECT_EQ(Take(journal), (Journal{"Zone enter Spark", "Spark enter Zone"}));

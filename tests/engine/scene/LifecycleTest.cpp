@@ -61,15 +61,15 @@ TEST_F(LifecycleTest, InactiveObjectsWaitForTheirStartAndGetNoUpdates)
 
     Journal().clear();
     parent.SetActive(true);
-    world.RunFrames(1);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"c:enabled", "c:start", "c:update", "c:late"}));
+    world.RunFrames(1); // the fourth frame has a physics step, which comes after the start
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"c:enabled", "c:start", "c:physics", "c:update", "c:late"}));
 
     Journal().clear();
     parent.SetActive(false);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"c:disabled"}));
 }
 
-TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsOnceTheUpdatePassIsOver)
 {
     struct Adder : Component
     {
@@ -87,13 +87,11 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)
     object.AddComponent<Adder>();
     Journal().clear();
     world.RunFrames(1);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"r:created", "r:enabled"}))
-        << "added this frame: no start or update in the same frame";
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"r:created", "r:enabled", "late-comer:start", "late-comer:late"}))
+        << "no update in the frame it was added; started before the rest of the frame reaches it";
     Journal().clear();
     world.RunFrames(1);
-    ASSERT_GE(Journal().size(), 2u);
-    EXPECT_EQ(Journal()[0], "late-comer:start");
-    EXPECT_EQ(Journal()[1], "late-comer:update");
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"late-comer:physics", "late-comer:update", "late-comer:late"}));
 }
 
 TEST_F(LifecycleTest, DestroyingDuringCallbacksIsSafeAndReadsAsGoneAtOnce)
