@@ -665,6 +665,8 @@ void World::StepWith(double seconds)
         PerformSceneLoad(load->name_, load->buildIndex_, load->result_);
         load->done_ = true;
     }
+    // Whatever was destroyed this frame, its routines end now, while its memory is still there.
+    routines_->EndCancelled();
     RunSystems(&WorldSystem::EndFrame, "EndFrame", false);
     if (preferences_)
     {
@@ -857,6 +859,7 @@ void World::UnloadScenes()
         {
             DestroySubtree(*root);
         }
+        scene->unloaded_.Cancel();
     }
     // Scene records stay until reclaim: destroyed objects still point at them.
     for (auto it = scenes_.begin(); it != scenes_.end();)

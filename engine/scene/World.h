@@ -12,8 +12,9 @@
 //   3. frame updates: components' OnUpdate, then routines due this frame,
 //      then systems' FrameUpdate (tweens, animators, effects)
 //   4. late updates: components' OnLateUpdate, then systems' LateUpdate
-//   5. end of frame: pending asynchronous scene loads, systems' EndFrame
-//      (preferences flush), then memory of destroyed objects is reclaimed
+//   5. end of frame: pending asynchronous scene loads, the end of routines
+//      whose owner was destroyed this frame, systems' EndFrame (preferences
+//      flush), then memory of destroyed objects is reclaimed
 // Start comes first: at the top of the frame, before each fixed step, before
 // OnUpdate, the routines, OnLateUpdate and each system's FrameUpdate and
 // LateUpdate, components that became active and enabled since the last such
