@@ -74,16 +74,78 @@ void RoutineScheduler::Resume()
 void RoutineScheduler::EndCancelled()
 {
     assert(!resuming_ && !current_ && "EndCancelled is called by the frame loop, never from inside a routine");
+    // Walk until a walk finds nothing to do: a routine told in one walk and waiting again is
+    // dropped by the next, and one whose owner a handler cancelled meanwhile is told by it. Every
+    // routine is waiting here, so a walk that finds nothing means no routine with a cancelled
+    // owner is left, which is what lets the flag go.
     while (ownerCancelled_)
     {
-        ownerCancelled_ = false;
-        // A routine told just now may have waited again: one more walk drops it. Handlers that
-        // cancelled other owners set the flag again by themselves.
-        if (Walk(true, now_()))
+        if (!Walk(true, now_()))
         {
-            ownerCancelled_ = true;
+            ownerCancelled_ = false;
         }
     }
+}
+
+inline RoutineScheduler::Verdict RoutineScheduler::Examine(Wait& wait, double now) const
+{
+    // The owner comes first: once it is gone, nothing else about the wait matters. Owners are
+    // only looked at while one may be gone, so a frame without destruction never touches the
+    // routine records, only the waits.
+    if (ownerCancelled_)
+    {
+        Routine& routine = *wait.routine_;
+        if (routine.owner.IsCancelled())
+        {
+            if (routine.ownerGoneSeen)
+            {
+                return Verdict::Drop;
+            }
+            routine.ownerGoneSeen = true;
+            wait.outcome_ = Wait::Outcome::Cancelled;
+            return Verdict::Resume;
+        }
+    }
+    if (wait.token_.IsCancelled())
+    {
+        wait.outcome_ = Wait::Outcome::Cancelled;
+        return Verdict::Resume;
+    }
+    switch (wait.kind_)
+    {
+    case Wait::Kind::NextFrame:
+        break;
+    case Wait::Kind::Delay:
+        if (now < wait.dueTime_)
+        {
+            return Verdict::Keep;
+        }
+        break;
+    case Wait::Kind::Condition:
+        return PollCondition(wait);
+    }
+    wait.outcome_ = Wait::Outcome::Ready;
+    return Verdict::Resume;
+}
+
+RoutineScheduler::Verdict RoutineScheduler::PollCondition(Wait& wait)
+{
+    try
+    {
+        if (!wait.ConditionHolds())
+        {
+            return Verdict::Keep;
+        }
+    }
+    catch (...)
+    {
+        // The routine asked the question, so the routine gets the answer, at its wait.
+        wait.error_ = std::current_exception();
+        wait.outcome_ = Wait::Outcome::Failed;
+        return Verdict::Resume;
+    }
+    wait.outcome_ = Wait::Outcome::Ready;
+    return Verdict::Resume;
 }
 
 bool RoutineScheduler::Walk(bool ownerGoneOnly, double now)
@@ -131,56 +193,6 @@ bool RoutineScheduler::Walk(bool ownerGoneOnly, double now)
     std::swap(polling_, waits_);
     resuming_ = false;
     return acted;
-}
-
-RoutineScheduler::Verdict RoutineScheduler::Examine(Wait& wait, double now) const
-{
-    // The owner comes first: once it is gone, nothing else about the wait matters.
-    Routine& routine = *wait.routine_;
-    if (routine.owner.IsCancelled())
-    {
-        if (routine.ownerGoneSeen)
-        {
-            return Verdict::Drop;
-        }
-        routine.ownerGoneSeen = true;
-        wait.outcome_ = Wait::Outcome::Cancelled;
-        return Verdict::Resume;
-    }
-    if (wait.token_.IsCancelled())
-    {
-        wait.outcome_ = Wait::Outcome::Cancelled;
-        return Verdict::Resume;
-    }
-    switch (wait.kind_)
-    {
-    case Wait::Kind::NextFrame:
-        break;
-    case Wait::Kind::Delay:
-        if (now < wait.dueTime_)
-        {
-            return Verdict::Keep;
-        }
-        break;
-    case Wait::Kind::Condition:
-        try
-        {
-            if (!wait.ConditionHolds())
-            {
-                return Verdict::Keep;
-            }
-        }
-        catch (...)
-        {
-            // The routine asked the question, so the routine gets the answer, at its wait.
-            wait.error_ = std::current_exception();
-            wait.outcome_ = Wait::Outcome::Failed;
-            return Verdict::Resume;
-        }
-        break;
-    }
-    wait.outcome_ = Wait::Outcome::Ready;
-    return Verdict::Resume;
 }
 
 void RoutineScheduler::RunRoutine(Routine& routine, std::coroutine_handle<> handle)

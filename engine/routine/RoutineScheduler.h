@@ -167,6 +167,8 @@ class RoutineScheduler
     };
     // Decides what happens to a listed wait now and records how it ended.
     Verdict Examine(Wait& wait, double now) const;
+    // Kept apart from Examine, which the walk wants inline: the try block would stop that.
+    static Verdict PollCondition(Wait& wait);
     // One walk over the waits listed so far; with `ownerGoneOnly`, only the waits of routines
     // whose owner has been cancelled are looked at. Returns whether any routine was resumed or
     // dropped.
@@ -189,7 +191,8 @@ class RoutineScheduler
     Routine* current_ = nullptr;
     bool resuming_ = false;
     bool shuttingDown_ = false;
-    // Some routine's owner has been cancelled since the last EndCancelled().
+    // Some routine's owner may have been cancelled: set when one is, cleared only once
+    // EndCancelled() has ended every such routine.
     bool ownerCancelled_ = false;
 };
 

@@ -119,9 +119,10 @@ TEST_F(RoutineTest, DelayCountsFromTheAwaitNotFromTheLastFrame)
 
 using MakeFrameWait = RoutineScheduler::Wait (*)(RoutineScheduler&);
 
-Task<> CountForever(RoutineScheduler& s, int& count, MakeFrameWait wait)
+// Bounded, so a wait that fails to suspend makes the test fail instead of hang.
+Task<> CountEachWake(RoutineScheduler& s, int& count, MakeFrameWait wait)
 {
-    for (;;)
+    while (count < 1000)
     {
         co_await wait(s);
         ++count;
@@ -150,7 +151,7 @@ TEST_F(RoutineTest, WaitingAgainDuringResumeIsDueNextFrameAtTheEarliest)
         int count = 0;
         {
             RoutineScheduler scheduler([&] { return clock; });
-            scheduler.Start(CountForever(scheduler, count, c.wait));
+            scheduler.Start(CountEachWake(scheduler, count, c.wait));
             EXPECT_EQ(count, 0);
             for (int frame = 1; frame <= 4; ++frame)
             {
