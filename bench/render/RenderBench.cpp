@@ -7,9 +7,6 @@
 // smoother edges cost on a software rasteriser.
 #include "engine/animation/Animator.h"
 #include "engine/animation/SimulationTypes.h"
-#include "engine/effects/Camera.h"
-#include "engine/effects/LineRenderer.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/World.h"
@@ -18,6 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/view/Camera.h"
+#include "engine/view/LineRenderer.h"
+#include "engine/view/MeshRenderer.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>

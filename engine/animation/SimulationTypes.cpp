@@ -2,13 +2,13 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorSystem.h"
-#include "engine/effects/Camera.h"
-#include "engine/effects/FollowCamera.h"
-#include "engine/effects/LineRenderer.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/view/Camera.h"
+#include "engine/view/FollowCamera.h"
+#include "engine/view/LineRenderer.h"
+#include "engine/view/MeshRenderer.h"
 
 namespace engine
 {

@@ -3,7 +3,6 @@
 #include "RenderTestSupport.h"
 
 #include "engine/core/Log.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/input/UiInput.h"
 #include "engine/render/FrontEnd.h"
 #include "engine/render/SdlInput.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/view/MeshRenderer.h"
 #include "support/TempDir.h"
 
 #include <stb/stb_image.h>
