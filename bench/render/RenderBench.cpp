@@ -5,8 +5,8 @@
 // untimed so the animators keep moving. The second argument is the number of
 // multisampling samples (the renderer's default is 4), to show what the
 // smoother edges cost on a software rasteriser.
+#include "engine/SimulationTypes.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/SimulationTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/World.h"

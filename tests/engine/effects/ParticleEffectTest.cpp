@@ -1,5 +1,5 @@
 #include "engine/effects/ParticleEffect.h"
-#include "engine/animation/SimulationTypes.h"
+#include "engine/SimulationTypes.h"
 #include "engine/scene/World.h"
 #include "engine/view/LineRenderer.h"
 #include "engine/view/MeshRenderer.h"

@@ -1,5 +1,5 @@
 #include "engine/view/Camera.h"
-#include "engine/animation/SimulationTypes.h"
+#include "engine/SimulationTypes.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/view/FollowCamera.h"
