@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/UiInput.h"
+#include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/FrontEnd.h"
-#include "engine/render/SdlInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
