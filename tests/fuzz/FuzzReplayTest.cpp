@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,17 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir)
     std::sort(files.begin(), files.end());
     return files;
 }
+
+} // namespace
+
+// Names the target in gtest's messages instead of dumping its bytes.
+void PrintTo(const FuzzTarget& target, std::ostream* out)
+{
+    *out << target.name;
+}
+
+namespace
+{
 
 class FuzzReplayTest : public ::testing::TestWithParam<FuzzTarget>
 {
