@@ -1,6 +1,6 @@
 // Per-frame costs of the animator and tween systems at the sizes a busy match reaches.
+#include "engine/SimulationTypes.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/SimulationTypes.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"

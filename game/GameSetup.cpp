@@ -1,6 +1,6 @@
 #include "game/GameSetup.h"
 
-#include "engine/animation/SimulationTypes.h"
+#include "engine/SimulationTypes.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/World.h"

@@ -5,11 +5,8 @@
 // untimed so the animators keep moving. The second argument is the number of
 // multisampling samples (the renderer's default is 4), to show what the
 // smoother edges cost on a software rasteriser.
+#include "engine/SimulationTypes.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/SimulationTypes.h"
-#include "engine/effects/Camera.h"
-#include "engine/effects/LineRenderer.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/World.h"
@@ -18,6 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/view/Camera.h"
+#include "engine/view/LineRenderer.h"
+#include "engine/view/MeshRenderer.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>

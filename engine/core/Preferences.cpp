@@ -235,9 +235,11 @@ void Preferences::DeleteAll()
 std::string Preferences::Serialize() const
 {
     nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
+    for (const auto& entry : values_)
     {
-        std::visit([&](const auto& v) { document[key] = v; }, value);
+        // By name, not as a structured binding: clang 14 (the fuzz build) cannot capture those.
+        const std::string& key = entry.first;
+        std::visit([&](const auto& v) { document[key] = v; }, entry.second);
     }
     // Indented and sorted (std::map order) so a player can read and diff it.
     return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

@@ -18,7 +18,7 @@ namespace engine
 class ParticleEffect : public Component
 {
   public:
-    // Fields (registered in SimulationTypes.cpp).
+    // Fields (registered in EffectsTypes.cpp).
     float duration = 1.0f; // seconds of one run (one loop when looping)
     bool looping = false;
     bool playOnStart = true;

@@ -1,8 +1,8 @@
 #include "engine/render/FrontEnd.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlInput.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"

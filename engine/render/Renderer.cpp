@@ -1,11 +1,11 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
-#include "engine/effects/Camera.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/view/Camera.h"
 
 #include <epoxy/gl.h>
 

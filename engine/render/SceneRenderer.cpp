@@ -1,11 +1,11 @@
 #include "engine/render/SceneRenderer.h"
 
-#include "engine/effects/LineRenderer.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/render/CharacterPose.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/view/LineRenderer.h"
+#include "engine/view/MeshRenderer.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>

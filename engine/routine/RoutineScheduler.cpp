@@ -58,6 +58,7 @@ void RoutineScheduler::Start(Task<void> task, CancellationToken owner)
     auto routine = std::make_unique<Routine>();
     routine->task = std::move(task);
     routine->owner = std::move(owner);
+    routine->ownerWatch = routine->owner.OnCancelled([this] { ownerCancelled_ = true; });
     routine->index = routines_.size();
     Routine& started = *routine;
     routines_.push_back(std::move(routine));
@@ -67,13 +68,94 @@ void RoutineScheduler::Start(Task<void> task, CancellationToken owner)
 void RoutineScheduler::Resume()
 {
     assert(!resuming_ && !current_ && "Resume is called by the frame loop, never from inside a routine");
-    resuming_ = true;
-    const double now = now_();
+    Walk(false, now_());
+}
 
+void RoutineScheduler::EndCancelled()
+{
+    assert(!resuming_ && !current_ && "EndCancelled is called by the frame loop, never from inside a routine");
+    // Walk until a walk finds nothing to do: a routine told in one walk and waiting again is
+    // dropped by the next, and one whose owner a handler cancelled meanwhile is told by it. Every
+    // routine is waiting here, so a walk that finds nothing means no routine with a cancelled
+    // owner is left, which is what lets the flag go.
+    while (ownerCancelled_)
+    {
+        if (!Walk(true, now_()))
+        {
+            ownerCancelled_ = false;
+        }
+    }
+}
+
+inline RoutineScheduler::Verdict RoutineScheduler::Examine(Wait& wait, double now) const
+{
+    // The owner comes first: once it is gone, nothing else about the wait matters. Owners are
+    // only looked at while one may be gone, so a frame without destruction never touches the
+    // routine records, only the waits.
+    if (ownerCancelled_)
+    {
+        Routine& routine = *wait.routine_;
+        if (routine.owner.IsCancelled())
+        {
+            if (routine.ownerGoneSeen)
+            {
+                return Verdict::Drop;
+            }
+            routine.ownerGoneSeen = true;
+            wait.outcome_ = Wait::Outcome::Cancelled;
+            return Verdict::Resume;
+        }
+    }
+    if (wait.token_.IsCancelled())
+    {
+        wait.outcome_ = Wait::Outcome::Cancelled;
+        return Verdict::Resume;
+    }
+    switch (wait.kind_)
+    {
+    case Wait::Kind::NextFrame:
+        break;
+    case Wait::Kind::Delay:
+        if (now < wait.dueTime_)
+        {
+            return Verdict::Keep;
+        }
+        break;
+    case Wait::Kind::Condition:
+        return PollCondition(wait);
+    }
+    wait.outcome_ = Wait::Outcome::Ready;
+    return Verdict::Resume;
+}
+
+RoutineScheduler::Verdict RoutineScheduler::PollCondition(Wait& wait)
+{
+    try
+    {
+        if (!wait.ConditionHolds())
+        {
+            return Verdict::Keep;
+        }
+    }
+    catch (...)
+    {
+        // The routine asked the question, so the routine gets the answer, at its wait.
+        wait.error_ = std::current_exception();
+        wait.outcome_ = Wait::Outcome::Failed;
+        return Verdict::Resume;
+    }
+    wait.outcome_ = Wait::Outcome::Ready;
+    return Verdict::Resume;
+}
+
+bool RoutineScheduler::Walk(bool ownerGoneOnly, double now)
+{
+    resuming_ = true;
     // Everything listed so far is looked at now; whatever gets listed while we walk lands in the
-    // fresh waits_ and waits for the next Resume().
+    // fresh waits_ and waits for the next walk.
     assert(polling_.empty());
     std::swap(polling_, waits_);
+    bool acted = false;
     size_t kept = 0;
     for (size_t i = 0; i < polling_.size(); ++i)
     {
@@ -83,16 +165,26 @@ void RoutineScheduler::Resume()
             continue;
         }
         polling_[i] = nullptr;
-        if (!IsDue(*wait, now))
+        const Verdict verdict =
+            ownerGoneOnly && !wait->routine_->owner.IsCancelled() ? Verdict::Keep : Examine(*wait, now);
+        if (verdict == Verdict::Keep)
         {
             polling_[kept++] = wait;
             continue;
         }
+        acted = true;
         wait->listed_ = false;
-        // Resuming may end the frame the wait lives in; take what we need first.
+        // Resuming or dropping ends the frame the wait lives in; take what we need first.
         Routine& routine = *wait->routine_;
         std::coroutine_handle<> handle = wait->handle_;
-        RunRoutine(routine, handle);
+        if (verdict == Verdict::Drop)
+        {
+            Drop(routine);
+        }
+        else
+        {
+            RunRoutine(routine, handle);
+        }
     }
     polling_.resize(kept);
     // Waits that are still pending keep their place ahead of the ones registered just now.
@@ -100,44 +192,7 @@ void RoutineScheduler::Resume()
     waits_.clear();
     std::swap(polling_, waits_);
     resuming_ = false;
-}
-
-bool RoutineScheduler::IsDue(Wait& wait, double now) const
-{
-    if (wait.IsCancelled())
-    {
-        wait.outcome_ = Wait::Outcome::Cancelled;
-        return true;
-    }
-    switch (wait.kind_)
-    {
-    case Wait::Kind::NextFrame:
-        break;
-    case Wait::Kind::Delay:
-        if (now < wait.dueTime_)
-        {
-            return false;
-        }
-        break;
-    case Wait::Kind::Condition:
-        try
-        {
-            if (!wait.ConditionHolds())
-            {
-                return false;
-            }
-        }
-        catch (...)
-        {
-            // The routine asked the question, so the routine gets the answer, at its wait.
-            wait.error_ = std::current_exception();
-            wait.outcome_ = Wait::Outcome::Failed;
-            return true;
-        }
-        break;
-    }
-    wait.outcome_ = Wait::Outcome::Ready;
-    return true;
+    return acted;
 }
 
 void RoutineScheduler::RunRoutine(Routine& routine, std::coroutine_handle<> handle)
@@ -172,16 +227,31 @@ void RoutineScheduler::Retire(Routine& routine)
             Log::Write("Routine failed: unknown exception");
         }
     }
-    // Swap with the last routine so removal stays O(1); order among routines does not matter,
-    // only the order of waits does.
+    Detach(routine);
+}
+
+void RoutineScheduler::Drop(Routine& routine)
+{
+    // Destroying the frames runs the destructors of their locals, which may start or cancel other
+    // routines; by then this one is no longer on the list.
+    std::unique_ptr<Routine> dropped = Detach(routine);
+    dropped.reset();
+}
+
+std::unique_ptr<RoutineScheduler::Routine> RoutineScheduler::Detach(Routine& routine)
+{
+    // Move the last routine into the gap so removal stays O(1); order among routines does not
+    // matter, only the order of waits does.
     const size_t index = routine.index;
     assert(index < routines_.size() && routines_[index].get() == &routine);
+    std::unique_ptr<Routine> taken = std::move(routines_[index]);
     if (index + 1 != routines_.size())
     {
-        std::swap(routines_[index], routines_.back());
+        routines_[index] = std::move(routines_.back());
         routines_[index]->index = index;
     }
     routines_.pop_back();
+    return taken;
 }
 
 void RoutineScheduler::List(Wait& wait)
@@ -213,23 +283,6 @@ RoutineScheduler::Wait::~Wait()
     {
         scheduler_->Unlist(*this);
     }
-}
-
-bool RoutineScheduler::Wait::IsCancelled() const
-{
-    return token_.IsCancelled() || (routine_ && routine_->owner.IsCancelled());
-}
-
-bool RoutineScheduler::Wait::await_ready()
-{
-    // The routine is known here already (it is the one running), so an owner that is gone
-    // counts before the condition is even asked.
-    routine_ = scheduler_->current_;
-    if (IsCancelled())
-    {
-        return false;
-    }
-    return kind_ == Kind::Condition && ConditionHolds();
 }
 
 void RoutineScheduler::Wait::await_suspend(std::coroutine_handle<> handle)

@@ -3,7 +3,9 @@
 //
 // What it must do: the World calls Resume() once per frame; every routine whose wait is due
 // (its time has come, its condition holds, or its cancellation token fired) continues, in the
-// order the waits were registered, so a replay of the same inputs runs the same way.
+// order the waits were registered, so a replay of the same inputs runs the same way. A routine
+// whose owner goes away must be over before the owner's memory is: the World reclaims destroyed
+// objects at the end of the frame and calls EndCancelled() just before.
 //
 // What it assumes: one thread, the game thread. Game time comes from the `now` function handed
 // to the constructor and does not move during a Resume().
@@ -16,16 +18,27 @@
 //   frames, and it drops the listing first.
 // - Resume() walks the waits that were listed when it began. A wait registered during that walk
 //   (a routine that waits again, or one started from inside a routine) is only looked at by the
-//   next Resume(), so nothing can spin inside a single frame.
+//   next Resume(), so nothing can spin inside a single frame. Every wait, a condition that
+//   already holds included, suspends: the earliest it resumes is the next Resume().
 // - Cancellation is polled, never pushed: Cancel() on a token only flips a flag, and the waiting
-//   routine sees engine::OperationCancelled thrown from its wait at the next Resume(). This keeps
-//   game code from running in the middle of whatever called Cancel() (usually a destroy).
+//   routine sees engine::OperationCancelled thrown from its wait at the next Resume() (or
+//   EndCancelled()). This keeps game code from running in the middle of whatever called Cancel()
+//   (usually a destroy).
+//
+// Owners (the rule that keeps routines off reclaimed memory):
+// - A routine started with an owner token sees that owner's cancellation exactly once: the wait
+//   it is in throws OperationCancelled, in the next Resume() or, if that comes too late, in
+//   EndCancelled(). Its handler may still read what it belongs to (destroyed, not yet freed).
+// - After that it is never resumed again. If it waits once more, its frames are destroyed at the
+//   next Resume() or EndCancelled(), whichever comes first: only the destructors of its locals
+//   run. So by the end of the frame of a destroy, every routine the destroyed thing owned is gone.
 //
 // Ownership:
 // - The scheduler owns every detached routine's top-level Task, and through it (see Task.h) the
 //   whole chain of frames that routine is awaiting.
 // - A routine's frames are destroyed when it finishes (returns, fails or lets OperationCancelled
-//   escape), right after the resume() that finished it returns to the scheduler.
+//   escape), right after the resume() that finished it returns to the scheduler, or when it is
+//   dropped after its owner's cancellation (above).
 // - ~RoutineScheduler destroys every frame still suspended, without resuming any of them: only
 //   the destructors of their locals run. A routine started while that happens is dropped unrun.
 //
@@ -64,6 +77,11 @@ class RoutineScheduler
 
     // Called by the frame loop once per frame. Never from inside a routine.
     void Resume();
+    // Called by the frame loop at the end of each frame, before destroyed objects are reclaimed:
+    // every routine whose owner has been cancelled and that has not seen it yet sees it now, and
+    // every routine that has seen it and waits again is dropped. Handlers that cancel further
+    // owners are followed until none is left. Costs nothing when no owner was cancelled.
+    void EndCancelled();
 
     // Routines started and not yet finished.
     size_t ActiveCount() const { return routines_.size(); }
@@ -78,7 +96,9 @@ class RoutineScheduler
         Wait(const Wait&) = delete;
         Wait& operator=(const Wait&) = delete;
 
-        bool await_ready();
+        // Every wait costs at least one frame, a condition that already holds included: what it
+        // waits for is decided in the next walk, the same way whether it holds now or later.
+        bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> handle);
         void await_resume();
 
@@ -109,7 +129,6 @@ class RoutineScheduler
               condition_(std::move(condition)), conditionInverted_(conditionInverted)
         {
         }
-        bool IsCancelled() const;
         bool ConditionHolds() const { return condition_() != conditionInverted_; }
 
         RoutineScheduler* scheduler_;
@@ -133,14 +152,33 @@ class RoutineScheduler
     {
         Task<void> task;
         CancellationToken owner;
+        // Tells the scheduler that EndCancelled() has work to do.
+        CancellationRegistration ownerWatch;
         size_t index = 0;
+        // Its owner's cancellation has been thrown into it; it is not resumed again.
+        bool ownerGoneSeen = false;
     };
 
-    // Decides whether a listed wait is due now and records how it ended.
-    bool IsDue(Wait& wait, double now) const;
+    enum class Verdict
+    {
+        Keep,   // not due: stays listed
+        Resume, // due: resume with the outcome recorded in the wait
+        Drop    // its owner is gone and it has been told: destroy its frames unresumed
+    };
+    // Decides what happens to a listed wait now and records how it ended.
+    Verdict Examine(Wait& wait, double now) const;
+    // Kept apart from Examine, which the walk wants inline: the try block would stop that.
+    static Verdict PollCondition(Wait& wait);
+    // One walk over the waits listed so far; with `ownerGoneOnly`, only the waits of routines
+    // whose owner has been cancelled are looked at. Returns whether any routine was resumed or
+    // dropped.
+    bool Walk(bool ownerGoneOnly, double now);
     // Resumes `handle` on behalf of `routine` and retires the routine if that finished it.
     void RunRoutine(Routine& routine, std::coroutine_handle<> handle);
     void Retire(Routine& routine);
+    void Drop(Routine& routine);
+    // Takes `routine` out of routines_ and hands it over, for destruction outside the list.
+    std::unique_ptr<Routine> Detach(Routine& routine);
     void List(Wait& wait);
     void Unlist(Wait& wait);
 
@@ -153,17 +191,19 @@ class RoutineScheduler
     Routine* current_ = nullptr;
     bool resuming_ = false;
     bool shuttingDown_ = false;
+    // Some routine's owner may have been cancelled: set when one is, cleared only once
+    // EndCancelled() has ended every such routine.
+    bool ownerCancelled_ = false;
 };
 
 // Due once game time has reached the moment of the await plus `seconds`. Zero or less still
 // waits for the next Resume().
 RoutineScheduler::Wait Delay(RoutineScheduler& scheduler, double seconds, CancellationToken token = {});
 
-// Checked once when awaited: if `condition` already holds (and `token` is not cancelled) the
-// routine carries on without suspending. Otherwise `condition` is polled exactly once per
-// Resume() until it holds. An exception thrown by `condition` is rethrown from the wait.
-// Checking at the await saves a frame in the common case; the price is that a loop around a
-// condition that keeps holding never yields, so such a loop wants a NextFrame() of its own.
+// Polled exactly once per Resume(), from the next one on, until `condition` holds; never at the
+// await itself, so even a condition that already holds costs one frame (a loop around a
+// condition that keeps holding runs once per frame, never spins). An exception thrown by
+// `condition` is rethrown from the wait.
 RoutineScheduler::Wait WaitUntil(RoutineScheduler& scheduler, std::function<bool()> condition,
                                  CancellationToken token = {});
 

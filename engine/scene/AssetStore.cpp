@@ -57,7 +57,7 @@ bool IsSafeAssetName(std::string_view name)
     return true;
 }
 
-AssetStore::AssetStore(World& world) : world_(world) {}
+AssetStore::AssetStore(World& world, ObjectStaging& staging) : world_(world), staging_(staging) {}
 
 AssetStore::~AssetStore() = default;
 
@@ -200,8 +200,8 @@ SceneObject* AssetStore::BuildObject(const nlohmann::json& entry, SceneObject* p
         }
         CloneMap map;
         copyFirst = staged.size();
-        object = &world_.CopyTree(*templ, map, staged);
-        World::RemapCopies(staged, copyFirst, map);
+        object = &staging_.CopyTree(*templ, map, staged);
+        staging_.RemapCopies(staged, copyFirst, map);
     }
     else
     {
@@ -211,7 +211,7 @@ SceneObject* AssetStore::BuildObject(const nlohmann::json& entry, SceneObject* p
             auto scope = read.Enter("name");
             JsonTraits<std::string>::Read(entry["name"], name, read);
         }
-        staged.push_back(world_.NewStagedObject(name));
+        staged.push_back(staging_.NewStagedObject(name));
         object = staged.back().get();
     }
     if (selfTemplate && !selfTemplate->root)

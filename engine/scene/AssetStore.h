@@ -6,6 +6,7 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/LayerNames.h"
 #include "engine/scene/LoadContext.h"
+#include "engine/scene/ObjectStaging.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -24,7 +25,8 @@ namespace engine
 class AssetStore
 {
 public:
-    explicit AssetStore(World& world);
+    // `staging` makes the objects a file describes; `world` gives the asset folder.
+    AssetStore(World& world, ObjectStaging& staging);
     ~AssetStore();
 
     // Builds the objects of assets/scenes/<name>.json, not yet live, in pre-order.
@@ -81,6 +83,7 @@ private:
     void ResolveReferences(LoadContext& context, const std::vector<SceneObject*>& roots);
 
     World& world_;
+    ObjectStaging& staging_;
     std::unordered_map<std::string, TemplateEntry> templates_;
     std::unordered_map<std::string, DataEntry> data_;
     std::unique_ptr<LayerNames> layers_;

@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
@@ -53,6 +54,13 @@ std::string Component::DescribeForLog(const void* component)
 void Component::StartRoutine(Task<void> routine)
 {
     GetWorld().Routines().Start(std::move(routine), DestroyToken());
+}
+
+void Component::StartInScene(Task<void> routine)
+{
+    // An object outside any scene has nothing to end with but the World.
+    const Scene* scene = object_->GetScene();
+    GetWorld().Routines().Start(std::move(routine), scene ? scene->UnloadToken() : CancellationToken{});
 }
 
 CancellationToken Component::DestroyToken()

@@ -14,6 +14,19 @@
 //   OnDisabled  whenever it stops being active and enabled (also before destruction)
 //   OnDestroyed once; it already reads as gone (every handle to it is empty)
 // A hook that throws ends there; the failure is logged (HookGuard) and the frame goes on.
+//
+// Routines, two ways to start one:
+//   StartRoutine       owned by this component. Its waits, with or without a token of their
+//                      own, end once the component is destroyed: the routine's handler sees
+//                      OperationCancelled once, before the end of that frame, while the memory
+//                      is still there; it is never resumed after that (see RoutineScheduler.h).
+//                      So a member routine may use `this` freely, even in its handler.
+//   StartSceneRoutine  not ended by this component's destruction, only by the unloading of the
+//                      scene its object is in. It is a plain function (no `this`, no captures)
+//                      given copies of its arguments, and a raw pointer is refused, so it cannot
+//                      hold on to the component; it reaches objects through Ref<T>, which reads
+//                      as empty once they are gone. For waits that must run out after their
+//                      owner dies: a drop half a second after a death, a pick-up that finishes.
 #include "engine/core/Cancellation.h"
 #include "engine/routine/Task.h"
 #include "engine/scene/Ref.h"
@@ -82,8 +95,18 @@ public:
         owned_.push_back(std::make_shared<std::decay_t<R>>(std::forward<R>(resource)));
     }
 
-    // Starts a detached routine that ends (its waits throw OperationCancelled) once this component is destroyed.
+    // Starts a routine that ends with this component (see the note at the top).
     void StartRoutine(Task<void> routine);
+
+    // Starts `routine(world, args...)` detached from this component; it ends with the scene this
+    // component's object is in (see the note at the top). Pass a static member or free function.
+    template <class... Params, class... Args>
+    requires(sizeof...(Params) == sizeof...(Args) && (!std::is_pointer_v<std::remove_cvref_t<Params>> && ...) &&
+             (std::is_constructible_v<std::remove_cvref_t<Params>, Args &&> && ...))
+    void StartSceneRoutine(Task<void> (*routine)(World&, Params...), Args&&... args)
+    {
+        StartInScene(RunDetached(routine, GetWorld(), std::remove_cvref_t<Params>(std::forward<Args>(args))...));
+    }
 
     uint32_t Hooks() const { return hooks_; }
     const ComponentType* Type() const { return type_; }
@@ -92,6 +115,17 @@ public:
     static std::string DescribeForLog(const void* component);
 
 private:
+    // Keeps the arguments in its own frame, so a routine taking references reads copies that live
+    // exactly as long as it does.
+    template <class... Params, class... Values>
+    static Task<void> RunDetached(Task<void> (*routine)(World&, Params...), World& world, Values... values)
+    {
+        auto inner =
+            routine(world, static_cast<std::conditional_t<std::is_reference_v<Params>, Values&, Values&&>>(values)...);
+        co_await inner;
+    }
+    void StartInScene(Task<void> routine);
+
     friend class SceneObject;
     friend class World;
     friend class TypeRegistry;

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Cancellation.h"
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ public:
     const std::string& Name() const { return name_; }
     int BuildIndex() const { return buildIndex_; }
     const std::vector<SceneObject*>& Roots() const { return roots_; }
+    // Fires when the scene is unloaded (the scene of objects kept across loads never is).
+    CancellationToken UnloadToken() const { return unloaded_.Token(); }
 
 private:
     friend class World;
@@ -25,6 +29,7 @@ private:
     std::string name_;
     int buildIndex_ = -1;
     std::vector<SceneObject*> roots_;
+    CancellationSource unloaded_;
 };
 
 } // namespace engine

@@ -164,7 +164,6 @@ public:
 private:
     friend class World;
     friend class Transform;
-    friend class ObjectBuilder;
     friend class AssetStore;
 
     void Attach(std::unique_ptr<Component> component);

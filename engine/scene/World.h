@@ -4,6 +4,11 @@
 // numbers, preferences, assets). One World is one running game; tests make
 // as many as they like.
 //
+// The class is the one face the rest of the code sees; its body is split by
+// concern: the object store (WorldObjects.cpp: create, adopt, destroy,
+// reclaim, lookups), copies (WorldCopies.cpp), the frame loop
+// (WorldFrame.cpp) and scene loads and dumps (WorldScenes.cpp).
+//
 // Order of one frame (Step); docs/architecture.md has the full rules:
 //   1. time advances by the frame duration (scaled)
 //   2. physics phase, once per fixed step the accumulated time asks for:
@@ -12,8 +17,9 @@
 //   3. frame updates: components' OnUpdate, then routines due this frame,
 //      then systems' FrameUpdate (tweens, animators, effects)
 //   4. late updates: components' OnLateUpdate, then systems' LateUpdate
-//   5. end of frame: pending asynchronous scene loads, systems' EndFrame
-//      (preferences flush), then memory of destroyed objects is reclaimed
+//   5. end of frame: pending asynchronous scene loads, the end of routines
+//      whose owner was destroyed this frame, systems' EndFrame (preferences
+//      flush), then memory of destroyed objects is reclaimed
 // Start comes first: at the top of the frame, before each fixed step, before
 // OnUpdate, the routines, OnLateUpdate and each system's FrameUpdate and
 // LateUpdate, components that became active and enabled since the last such
@@ -24,10 +30,14 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameTime.h"
 #include "engine/scene/LoadContext.h"
+#include "engine/scene/LoadResult.h"
+#include "engine/scene/ObjectStaging.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoadOperation.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRef.h"
+#include "engine/scene/WorldSettings.h"
 #include "engine/scene/WorldSystem.h"
 
 #include <glm/glm.hpp>
@@ -51,40 +61,7 @@ class Random;
 class RoutineScheduler;
 class TextResources;
 
-struct WorldSettings
-{
-    std::filesystem::path assetDir;   // empty: the default asset folder
-    double fixedStep = 0.02;          // seconds per physics step
-    double frameDuration = 1.0 / 60;  // deterministic mode's frame length
-    bool deterministic = true;        // false: frame length from the wall clock
-    double maxFrameDuration = 0.1;    // real-time frames longer than this are clamped
-    uint64_t seed = 1;
-    std::shared_ptr<Preferences> preferences; // shared so a test can reopen a "device"
-};
-
-// Outcome of loading a scene or a file; `error` names the file and the JSON path.
-struct LoadResult
-{
-    bool ok = false;
-    std::string error;
-    explicit operator bool() const { return ok; }
-};
-
-class SceneLoadOperation
-{
-public:
-    bool IsDone() const { return done_; }
-    const LoadResult& Result() const { return result_; }
-
-private:
-    friend class World;
-    std::string name_;
-    int buildIndex_ = -1;
-    bool done_ = false;
-    LoadResult result_;
-};
-
-class World
+class World : private ObjectStaging
 {
 public:
     explicit World(WorldSettings settings = {});
@@ -99,6 +76,12 @@ public:
     void Destroy(Component& component);
     // Keeps an object (a top-level one) alive across single-mode scene loads.
     void KeepAcrossSceneLoads(SceneObject& object);
+    // Objects built off-world first (scene loads, tests that wire a batch up
+    // before any hook runs): a new object that is not live yet, and the step that
+    // puts a batch (pre-order) into the world at `parent` or the top of `scene`
+    // and runs its created and enabled hooks.
+    std::unique_ptr<SceneObject> NewStagedObject(std::string name) override { return NewObject(std::move(name)); }
+    void AdoptStaged(std::vector<std::unique_ptr<SceneObject>>& staged, Transform* parent, Scene* scene);
 
     // A copy of a template (or of any object) at the top level or under `parent`.
     // `position` is a world position; without it the copy keeps the template's.
@@ -208,9 +191,8 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
-    friend class AssetStore;
 
-    void VisitLive(const std::function<bool(SceneObject&)>& visit) const;
+    // The object store (WorldObjects.cpp).
     std::unique_ptr<SceneObject> NewObject(std::string name);
     void RegisterComponent(Component& component);
     void NotifyCreatedAndEnabled(const std::vector<SceneObject*>& objects);
@@ -219,8 +201,16 @@ private:
     void NotifyDisabled(Component& component);
     void ActiveChanged(SceneObject& object);
     void DestroySubtree(SceneObject& object);
-    void DestroyComponentNow(Component& component);
     void ReclaimDestroyed();
+    void VisitLive(const std::function<bool(SceneObject&)>& visit) const;
+
+    // ObjectStaging, for the asset store (WorldCopies.cpp).
+    SceneObject& CopyTree(const SceneObject& original, CloneMap& map,
+                          std::vector<std::unique_ptr<SceneObject>>& made) override;
+    void RemapCopies(const std::vector<std::unique_ptr<SceneObject>>& made, size_t from,
+                     const CloneMap& map) override;
+
+    // The frame loop (WorldFrame.cpp).
     void RunPhysicsPhase();
     // The frame's dispatch loops. Each has an inline check so an empty list or
     // no due start costs a compare, not a call: idle frames stay near free.
@@ -248,16 +238,9 @@ private:
     void RunSystemsNow(void (WorldSystem::*phase)(), std::string_view name, bool startsFirst);
     void RunStarts();
     void RunComponentsNow(std::vector<Component*>& list, uint32_t hook);
-    void PerformSceneLoad(const std::string& name, int buildIndex, LoadResult& result);
-public:
-    // For the asset store: copies a tree into objects that are not live yet.
-    SceneObject& CopyTree(const SceneObject& original, CloneMap& map, std::vector<std::unique_ptr<SceneObject>>& made);
-    static void RemapCopies(const std::vector<std::unique_ptr<SceneObject>>& made, size_t from, const CloneMap& map);
-    std::unique_ptr<SceneObject> NewStagedObject(std::string name) { return NewObject(std::move(name)); }
-    // Puts staged objects (pre-order) into the world at `parent` or the top of `scene`, then runs their created/enabled hooks.
-    void AdoptStaged(std::vector<std::unique_ptr<SceneObject>>& staged, Transform* parent, Scene* scene);
 
-private:
+    // Scene loads (WorldScenes.cpp).
+    void PerformSceneLoad(const std::string& name, int buildIndex, LoadResult& result);
     void UnloadScenes();
     std::string ResolveSceneName(int buildIndex, LoadResult& result);
 

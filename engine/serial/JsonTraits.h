@@ -10,8 +10,9 @@
 // elements in place, and an element that failed to read is a value-initialised T;
 // an optional is only set when its whole value read cleanly.
 // Lists of records are the exception (RecordCodec.h): an element that is no object,
-// or lacks the record's identity field, stands for nothing and is left out, with an
-// error at its index; an object with some bad fields is kept with the fields that read.
+// lacks the record's identity field or repeats an identity an earlier element has,
+// stands for nothing (of its own) and is left out, with an error at its index; an
+// object with some bad fields is kept with the fields that read.
 //
 // Provided here: bool, int32_t, int64_t, uint32_t, float, double, std::string,
 // glm::vec2/vec3/vec4 (arrays of 2/3/4 numbers), glm::quat (the array [x, y, z, w],
@@ -36,6 +37,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -190,17 +192,19 @@ template <class T> struct JsonTraits<std::vector<T>>
         }
         std::vector<T> items;
         items.reserve(json.size());
+        // Of records with an identity, those already in the list.
+        std::unordered_set<std::string> identities;
         bool ok = true;
         for (std::size_t i = 0; i < json.size(); ++i)
         {
             auto scope = context.Enter(i);
             T item{};
-            if constexpr (requires(bool& keep) {
-                              JsonTraits<T>::ReadListElement(json[i], item, context, keep);
+            if constexpr (requires(bool& keep, std::unordered_set<std::string>& seen) {
+                              JsonTraits<T>::ReadListElement(json[i], item, context, keep, seen);
                           })
             {
                 bool keep = true;
-                ok = JsonTraits<T>::ReadListElement(json[i], item, context, keep) && ok;
+                ok = JsonTraits<T>::ReadListElement(json[i], item, context, keep, identities) && ok;
                 if (!keep)
                 {
                     continue;

@@ -28,7 +28,9 @@
 // A record may name one text field as its identity (.IdField("Id", &Hero::Id)). An
 // element of a list of such records whose identity is absent, null, not a text or
 // empty cannot stand for anything, so the list leaves it out (with an error at its
-// path) rather than keep a nameless default record that would be written back.
+// path) rather than keep a nameless default record that would be written back. So
+// is an element whose identity an earlier element of the list has: the first one
+// is the record of that identity.
 //
 // A field may bring its own codec, e.g. a date-time stored as text:
 //   .Field("SavedAt", &Progress::SavedAt, ReadDateTime, WriteDateTime)
@@ -45,6 +47,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -121,9 +124,10 @@ template <class R> class RecordCodec
         return std::move(*this);
     }
 
-    // One element of a list: `keep` turns false for an element that is no object or has no identity;
-    // such an element is not read at all.
-    bool ReadListElement(const nlohmann::json& json, R& record, ReadContext& context, bool& keep) const
+    // One element of a list: `keep` turns false for an element that is no object, has no identity or
+    // one in `seen` (the identities of the elements kept before it); such an element is not read.
+    bool ReadListElement(const nlohmann::json& json, R& record, ReadContext& context, bool& keep,
+                         std::unordered_set<std::string>& seen) const
     {
         keep = false;
         if (!json.is_object())
@@ -145,9 +149,15 @@ template <class R> class RecordCodec
                 context.Fail("expected a text; the element is left out");
                 return false;
             }
-            if (match.value->get_ref<const std::string&>().empty())
+            const std::string& identity = match.value->get_ref<const std::string&>();
+            if (identity.empty())
             {
                 context.Fail("an empty text; the element is left out");
+                return false;
+            }
+            if (!seen.insert(identity).second)
+            {
+                context.Fail("\"" + identity + "\" is an earlier element's too; the element is left out");
                 return false;
             }
         }
@@ -262,9 +272,10 @@ template <JsonRecord R> struct JsonTraits<R>
         return RecordFields<R>::Get().Read(json, value, context);
     }
 
-    static bool ReadListElement(const nlohmann::json& json, R& value, ReadContext& context, bool& keep)
+    static bool ReadListElement(const nlohmann::json& json, R& value, ReadContext& context, bool& keep,
+                                std::unordered_set<std::string>& seen)
     {
-        return RecordFields<R>::Get().ReadListElement(json, value, context, keep);
+        return RecordFields<R>::Get().ReadListElement(json, value, context, keep, seen);
     }
 
     static void Write(nlohmann::ordered_json& out, const R& value)

@@ -16,7 +16,7 @@ class TweenHandle
     explicit TweenHandle(std::weak_ptr<TweenState> state) : state_(std::move(state)) {}
 
     // Called once, right after the tween has set its final value. Replaces an earlier callback.
-    // Never called for a tween that is killed, replaced or whose object is destroyed.
+    // Never called for a tween that is killed or whose object is destroyed.
     TweenHandle& OnComplete(std::function<void()> callback);
     // Ends the tween where it is, without its completion callback.
     void Kill();

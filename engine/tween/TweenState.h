@@ -42,7 +42,7 @@ struct TweenState
     float duration = 0.0f;
     Ease ease = Ease::OutQuad;
     bool snapping = false;
-    // Completed, killed, replaced or lost its object; removed at the end of the next update.
+    // Completed, killed or lost its object; removed at the end of the next update.
     bool finished = false;
 };
 

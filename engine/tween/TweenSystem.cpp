@@ -53,48 +53,13 @@ TweenSystem& TweenSystem::Of(World& world)
     return world.AddSystem<TweenSystem>(world);
 }
 
-TweenSystem::ByObject& TweenSystem::ExclusiveMap(const TweenState& tween)
-{
-    return tween.kind == TweenState::Kind::Move ? movers_ : turners_;
-}
-
 TweenHandle TweenSystem::Start(std::shared_ptr<TweenState> tween)
 {
     assert(tween && "starting a null tween");
     tween->startTime = world_.Time().Now();
-    if (tween->kind != TweenState::Kind::Float && tween->target)
-    {
-        auto& map = ExclusiveMap(*tween);
-        auto& slot = map[tween->target.Anchor().get()];
-        if (auto previous = slot.lock())
-        {
-            // Replaced, not completed: its callback never runs.
-            previous->finished = true;
-            previous->onComplete = nullptr;
-        }
-        slot = tween;
-    }
     TweenHandle handle{std::weak_ptr<TweenState>(tween)};
     tweens_.push_back(std::move(tween));
     return handle;
-}
-
-void TweenSystem::Forget(const TweenState& tween)
-{
-    if (tween.kind == TweenState::Kind::Float)
-    {
-        return;
-    }
-    auto& map = ExclusiveMap(tween);
-    auto it = map.find(tween.target.Anchor().get());
-    if (it != map.end())
-    {
-        auto current = it->second.lock();
-        if (!current || current.get() == &tween)
-        {
-            map.erase(it);
-        }
-    }
 }
 
 void TweenSystem::FrameUpdate()
@@ -141,13 +106,7 @@ void TweenSystem::FrameUpdate()
     {
         return;
     }
-    for (const auto& tween : tweens_)
-    {
-        if (tween->finished)
-        {
-            Forget(*tween);
-        }
-    }
+    // Stable, so the survivors keep writing in start order.
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->finished; }),
                   tweens_.end());
 }

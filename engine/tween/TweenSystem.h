@@ -7,20 +7,18 @@
 //
 // Tweens started while the system updates (from a completion callback) join
 // the next update. Finished tweens are dropped at the end of each update.
-// A move (or rotate) tween replaces the running move (or rotate) tween of the
-// same object; see Tweens.h.
+// Tweens never replace one another: several on one object all run, and the
+// list order (start order) decides that the newest writes last; see Tweens.h.
 #include "engine/scene/WorldSystem.h"
 #include "engine/tween/TweenHandle.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace engine
 {
 
 class World;
-struct LifeAnchor;
 struct TweenState;
 
 class TweenSystem final : public WorldSystem
@@ -40,15 +38,9 @@ class TweenSystem final : public WorldSystem
     size_t ActiveCount() const;
 
   private:
-    using ByObject = std::unordered_map<const LifeAnchor*, std::weak_ptr<TweenState>>;
-    ByObject& ExclusiveMap(const TweenState& tween);
-    void Forget(const TweenState& tween);
-
     World& world_;
+    // In start order, which is the order they write in each update.
     std::vector<std::shared_ptr<TweenState>> tweens_;
-    // The one running move / rotate tween of each object, keyed by the object's anchor.
-    ByObject movers_;
-    ByObject turners_;
 };
 
 } // namespace engine

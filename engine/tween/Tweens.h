@@ -6,13 +6,15 @@
 // Rules the game relies on:
 //   - A tween whose object (or, for Float, whose owner) is destroyed ends
 //     silently: no further values and no completion callback.
-//   - One object has at most one running move tween and one running rotate
-//     tween. Starting another replaces the running one of the same kind: the
-//     older tween ends where it is, as if killed, without its callback, and
-//     the newer one starts from the object's current position. (A projectile
-//     redirected in flight flies on towards its new target and never snaps
-//     back when the newer tween finishes first.) Move and rotate tweens on one
-//     object run side by side, as do any number of float tweens.
+//   - Tweens run side by side and each runs to its end and calls its
+//     completion callback, however many move or rotate tweens one object has;
+//     only Kill() ends one early, without its callback. Each update they write
+//     in the order they were started, so the newest one's value is what the
+//     object shows while it runs, and an older one that outlasts it takes over
+//     again from where it would be by then. (Two overlapping turns each report
+//     that they are done; a projectile redirected in flight keeps to its new
+//     course only if the caller kills the old move.) A new tween starts from
+//     the object's value at the moment it is started.
 //   - Snapping rounds every position a move tween writes, each axis to the
 //     nearest whole unit.
 //   - The completion callback runs in the TweenSystem's FrameUpdate right after

@@ -1,7 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
 #include "engine/input/Joystick.h"
-#include "engine/input/PageView.h"
 #include "engine/input/UiInput.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PageView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"

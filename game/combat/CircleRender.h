@@ -2,9 +2,9 @@
 // The ring on the ground that shows how far a character's attack reaches. The attack range keeps
 // `radius` equal to its own; the line is rebuilt only once the radius has moved by more than 0.1
 // since the last drawing, so a growing range does not rebuild it every frame.
-#include "engine/effects/LineRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/view/LineRenderer.h"
 
 #include <cstdint>
 

@@ -3,11 +3,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/World.h"
+#include "engine/view/MeshRenderer.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -11,12 +11,12 @@
 #include "engine/core/Cancellation.h"
 #include "engine/core/DerivedValue.h"
 #include "engine/core/ObservableValue.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/view/MeshRenderer.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,14 +3,14 @@
 #include "RenderTestSupport.h"
 
 #include "engine/core/Log.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/input/UiInput.h"
+#include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/FrontEnd.h"
-#include "engine/render/SdlInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/view/MeshRenderer.h"
 #include "support/TempDir.h"
 
 #include <stb/stb_image.h>

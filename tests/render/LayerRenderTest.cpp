@@ -4,10 +4,10 @@
 #include "RenderTestSupport.h"
 
 #include "engine/core/Log.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/view/MeshRenderer.h"
 #include "support/TempDir.h"
 
 namespace

@@ -3,14 +3,14 @@
 // whole binary, a world with the simulation and UI systems, a top-down camera,
 // and ways to look at the picture the way a person would: the colour around a
 // point, how many pixels of a region are near a colour.
-#include "engine/animation/SimulationTypes.h"
-#include "engine/effects/Camera.h"
+#include "engine/SimulationTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RgbaImage.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/view/Camera.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -3,9 +3,9 @@
 #include "RenderTestSupport.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/effects/LineRenderer.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
+#include "engine/view/LineRenderer.h"
+#include "engine/view/MeshRenderer.h"
 #include "support/TempDir.h"
 
 #include <glm/gtc/constants.hpp>

@@ -3,7 +3,6 @@
 // bars that hang above their objects, fading, fills, clipping and scaling.
 #include "RenderTestSupport.h"
 
-#include "engine/effects/MeshRenderer.h"
 #include "engine/input/UiInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/view/MeshRenderer.h"
 #include "support/TempDir.h"
 
 namespace

@@ -2,9 +2,9 @@
 // What the animator tests listen with: a component whose operations note each
 // event it receives (with the game time it came at), a state behaviour that
 // notes its enter and exit calls, and a folder of controller files.
+#include "engine/SimulationTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorBehaviourRegistry.h"
-#include "engine/animation/SimulationTypes.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"

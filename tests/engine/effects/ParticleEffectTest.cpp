@@ -1,8 +1,8 @@
 #include "engine/effects/ParticleEffect.h"
-#include "engine/animation/SimulationTypes.h"
-#include "engine/effects/LineRenderer.h"
-#include "engine/effects/MeshRenderer.h"
+#include "engine/SimulationTypes.h"
 #include "engine/scene/World.h"
+#include "engine/view/LineRenderer.h"
+#include "engine/view/MeshRenderer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -119,9 +119,10 @@ TEST_F(RoutineTest, DelayCountsFromTheAwaitNotFromTheLastFrame)
 
 using MakeFrameWait = RoutineScheduler::Wait (*)(RoutineScheduler&);
 
-Task<> CountForever(RoutineScheduler& s, int& count, MakeFrameWait wait)
+// Bounded, so a wait that fails to suspend makes the test fail instead of hang.
+Task<> CountEachWake(RoutineScheduler& s, int& count, MakeFrameWait wait)
 {
-    for (;;)
+    while (count < 1000)
     {
         co_await wait(s);
         ++count;
@@ -139,6 +140,9 @@ TEST_F(RoutineTest, WaitingAgainDuringResumeIsDueNextFrameAtTheEarliest)
         {"NextFrame", [](RoutineScheduler& s) { return NextFrame(s); }},
         {"Delay(0)", [](RoutineScheduler& s) { return Delay(s, 0.0); }},
         {"Delay(-1)", [](RoutineScheduler& s) { return Delay(s, -1.0); }},
+        // A condition that keeps holding still costs a frame per wait, so such a loop cannot spin.
+        {"WaitUntil(holds)", [](RoutineScheduler& s) { return WaitUntil(s, [] { return true; }); }},
+        {"WaitWhile(does not hold)", [](RoutineScheduler& s) { return WaitWhile(s, [] { return false; }); }},
     };
     for (const Case& c : cases)
     {
@@ -147,7 +151,7 @@ TEST_F(RoutineTest, WaitingAgainDuringResumeIsDueNextFrameAtTheEarliest)
         int count = 0;
         {
             RoutineScheduler scheduler([&] { return clock; });
-            scheduler.Start(CountForever(scheduler, count, c.wait));
+            scheduler.Start(CountEachWake(scheduler, count, c.wait));
             EXPECT_EQ(count, 0);
             for (int frame = 1; frame <= 4; ++frame)
             {
@@ -171,28 +175,28 @@ Task<> WaitForFlag(RoutineScheduler& s, std::function<void(std::string)> note, b
     note("flag");
 }
 
-TEST_F(RoutineTest, ConditionIsAskedOnceAtTheAwaitThenOncePerFrame)
+TEST_F(RoutineTest, ConditionIsAskedOncePerFrameAndNotAtTheAwait)
 {
     bool flag = false;
     int polls = 0;
     scheduler_.Start(WaitForFlag(
         scheduler_, [this](std::string n) { NoteAt(n); }, flag, polls));
-    EXPECT_EQ(polls, 1) << "asked once when awaited";
+    EXPECT_EQ(polls, 0) << "the first look is in the next frame";
     for (int frame = 1; frame <= 5; ++frame)
     {
         Frame();
-        EXPECT_EQ(polls, 1 + frame);
+        EXPECT_EQ(polls, frame);
     }
     EXPECT_THAT(events_, IsEmpty());
 
     flag = true;
     Frame();
-    EXPECT_EQ(polls, 7);
+    EXPECT_EQ(polls, 6);
     EXPECT_THAT(events_, ElementsAre(At("flag", 0.75)));
 
     Frame();
     Frame();
-    EXPECT_EQ(polls, 7) << "a finished wait is not asked again";
+    EXPECT_EQ(polls, 6) << "a finished wait is not asked again";
 }
 
 Task<> WaitThenNote(RoutineScheduler::Wait (*make)(RoutineScheduler&, std::function<bool()>,
@@ -204,7 +208,7 @@ Task<> WaitThenNote(RoutineScheduler::Wait (*make)(RoutineScheduler&, std::funct
     note("after");
 }
 
-TEST_F(RoutineTest, ConditionThatAlreadyHoldsCarriesOnWithoutSuspending)
+TEST_F(RoutineTest, ConditionThatAlreadyHoldsStillWaitsForTheNextFrame)
 {
     struct Case
     {
@@ -218,6 +222,8 @@ TEST_F(RoutineTest, ConditionThatAlreadyHoldsCarriesOnWithoutSuspending)
         events_.clear();
         bool through = c.value;
         scheduler_.Start(WaitThenNote(c.make, scheduler_, through, [this](std::string n) { Note(n); }));
+        EXPECT_THAT(events_, ElementsAre("before"));
+        Frame();
         EXPECT_THAT(events_, ElementsAre("before", "after"));
 
         events_.clear();
@@ -535,6 +541,57 @@ TEST_F(RoutineTest, RoutineWhoseOwnerIsAlreadyGoneNeverRuns)
     scheduler_.Start(Record(alive, [this](std::string n) { Note(n); }), owner.Token());
     EXPECT_THAT(events_, IsEmpty());
     EXPECT_EQ(scheduler_.ActiveCount(), 0u);
+}
+
+Task<> Stand(RoutineScheduler& s, std::string name, std::function<void(std::string)> note,
+             std::function<void()> onCancelled = {})
+{
+    struct Farewell
+    {
+        std::function<void(std::string)> note;
+        std::string name;
+        ~Farewell() { note(name + " unwound"); }
+    } farewell{note, name};
+    for (;;)
+    {
+        try
+        {
+            co_await Delay(s, 100.0);
+            note(name + " woke");
+        }
+        catch (const OperationCancelled&)
+        {
+            note(name + " cancelled");
+            if (onCancelled)
+            {
+                onCancelled();
+            }
+        }
+    }
+}
+
+TEST_F(RoutineTest, EndCancelledEndsEveryRoutineWhoseOwnerWentAwayAfterTheResume)
+{
+    CancellationSource first, second, bystander;
+    auto note = [this](std::string n) { Note(n); };
+    // The first one's handler takes the second owner down with it, as a handler destroying
+    // another object would.
+    scheduler_.Start(Stand(scheduler_, "first", note, [&] { second.Cancel(); }), first.Token());
+    scheduler_.Start(Stand(scheduler_, "second", note), second.Token());
+    scheduler_.Start(Stand(scheduler_, "bystander", note), bystander.Token());
+    scheduler_.Start(Stand(scheduler_, "free", note));
+    Frame();
+    scheduler_.EndCancelled();
+    EXPECT_THAT(events_, IsEmpty()) << "every owner is still there";
+
+    first.Cancel();
+    scheduler_.EndCancelled();
+    // Each sees its owner's cancellation once; the wait it makes after that is never resumed.
+    EXPECT_THAT(events_, ElementsAre("first cancelled", "second cancelled", "first unwound", "second unwound"));
+    EXPECT_EQ(scheduler_.ActiveCount(), 2u);
+
+    Frame();
+    EXPECT_EQ(events_.size(), 4u) << "the others wait on";
 }
 
 // --- Failures --------------------------------------------------------------------------------

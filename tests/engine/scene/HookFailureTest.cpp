@@ -1,10 +1,10 @@
 // A hook that throws ends only that call: the log names the object and the
 // hook, the thrower keeps getting its other calls, the rest of the scene keeps
 // running, and a destroy that meets a throwing hook still completes.
+#include "engine/SimulationTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorBehaviour.h"
 #include "engine/animation/AnimatorBehaviourRegistry.h"
-#include "engine/animation/SimulationTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObservableValue.h"
 #include "engine/input/UiDriver.h"

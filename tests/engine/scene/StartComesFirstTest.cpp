@@ -2,7 +2,7 @@
 // and started before any physics step, trigger callback, animation event or
 // frame update reaches them; and an object dropped inside a trigger range is
 // reported at the first physics step after its start, not later.
-#include "engine/animation/SimulationTypes.h"
+#include "engine/SimulationTypes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"

@@ -398,7 +398,7 @@ TEST(RecordCodec, ListsOfRecordsLeaveOutElementsThatStandForNothing)
 {
     std::vector<HeroRecord> heroes;
     const auto errors = Read(R"([{"Id": "a", "Level": 1}, 5, null, {"Level": 2}, {"Id": null}, {"Id": ""},
-                                 {"Id": 3}, {"id": "b", "Level": "x"}, ["c"], {"Id": "c"}])",
+                                 {"Id": 3}, {"id": "b", "Level": "x"}, ["c"], {"Id": "c"}, {"Id": "a", "Level": 9}])",
                              heroes);
     EXPECT_EQ(errors, (std::vector<std::string>{
                           "level.json: /1: expected an object; the element is left out",
@@ -409,10 +409,11 @@ TEST(RecordCodec, ListsOfRecordsLeaveOutElementsThatStandForNothing)
                           "level.json: /6/Id: expected a text; the element is left out",
                           "level.json: /7/Level: expected an integer",
                           "level.json: /8: expected an object; the element is left out",
+                          "level.json: /10/Id: \"a\" is an earlier element's too; the element is left out",
                       }));
     ASSERT_EQ(heroes.size(), 3u);
     EXPECT_EQ(heroes[0].Id, "a");
-    EXPECT_EQ(heroes[0].Level, 1);
+    EXPECT_EQ(heroes[0].Level, 1) << "the first element of an identity is its record";
     EXPECT_EQ(heroes[1].Id, "b") << "an object with a bad field keeps what read";
     EXPECT_EQ(heroes[1].Level, 0);
     EXPECT_EQ(heroes[2].Id, "c");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -111,6 +112,9 @@ TEST_F(TweenTest, DestroyingTheObjectEndsItsTweensSilently)
     int completions = 0;
     int setterCalls = 0;
     Tweens::Move(object, {10, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
+    Tweens::Move(object, {0, 0, 10}, 2.0f).OnComplete([&] { ++completions; });
+    Tweens::Rotate(object, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), 1.0f)
+        .OnComplete([&] { ++completions; });
     TweenHandle fade = Tweens::Float(owner, 1.0f, 0.0f, 1.0f, [&](float) { ++setterCalls; });
     fade.OnComplete([&] { ++completions; });
     world.RunFrames(10);
@@ -126,25 +130,76 @@ TEST_F(TweenTest, DestroyingTheObjectEndsItsTweensSilently)
     EXPECT_EQ(TweenSystem::Of(world).ActiveCount(), 0u);
 }
 
-TEST_F(TweenTest, ANewMoveReplacesTheRunningOneOnTheSameObject)
+TEST_F(TweenTest, OverlappingTurnsEachRunToTheirEndAndTheNewestWritesLast)
 {
-    int firstDone = 0, secondDone = 0;
-    TweenHandle first = Tweens::Move(object, {10, 0, 0}, 1.0f, Ease::Linear);
-    first.OnComplete([&] { ++firstDone; });
-    world.StepWith(0.5);
-    ASSERT_NEAR(object.GetTransform().Position().x, 5.0f, 1e-5);
+    const glm::vec3 up(0, 1, 0);
+    std::vector<std::string> completed;
+    Tweens::Rotate(object, glm::angleAxis(glm::radians(90.0f), up), 1.0f, Ease::Linear)
+        .OnComplete([&] { completed.push_back("quarter turn"); });
+    std::vector<float> yaws;
+    auto frame = [&]
+    {
+        world.StepWith(0.125);
+        const glm::vec3 f = object.GetTransform().Forward();
+        yaws.push_back(glm::degrees(std::atan2(f.x, f.z)));
+    };
+    frame();
+    frame();
+    // A second turn while the first is under way starts from where the object is.
+    Tweens::Rotate(object, glm::angleAxis(glm::radians(170.0f), up), 0.25f, Ease::Linear)
+        .OnComplete([&] { completed.push_back("half turn"); });
+    for (int i = 0; i < 7; ++i)
+    {
+        frame();
+    }
+    // 22.5 -> 170 over the next two frames, then the first pulls on to its own end.
+    const std::vector<float> expected = {11.25f, 22.5f, 96.25f, 170.0f, 56.25f, 67.5f, 78.75f, 90.0f, 90.0f};
+    ASSERT_EQ(yaws.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_NEAR(yaws[i], expected[i], 1e-3) << "frame " << i;
+    }
+    EXPECT_EQ(completed, (std::vector<std::string>{"half turn", "quarter turn"}));
+    EXPECT_EQ(TweenSystem::Of(world).ActiveCount(), 0u);
+}
 
-    // Redirected mid-flight: the second starts where the object is and the first never resumes.
-    Tweens::Move(object, {5, 0, 4}, 0.25f, Ease::Linear).OnComplete([&] { ++secondDone; });
-    EXPECT_FALSE(first.IsActive());
-    world.StepWith(0.125);
-    EXPECT_NEAR(object.GetTransform().Position().z, 2.0f, 1e-5);
-    EXPECT_NEAR(object.GetTransform().Position().x, 5.0f, 1e-5);
-    world.StepWith(0.125);
-    world.RunFor(1.0);
-    EXPECT_EQ(object.GetTransform().Position(), glm::vec3(5, 0, 4));
-    EXPECT_EQ(firstDone, 0) << "replaced, not completed";
-    EXPECT_EQ(secondDone, 1);
+TEST_F(TweenTest, ARedirectedMoveFliesOnToItsNewTargetOnlyIfTheOldOneIsKilled)
+{
+    struct Case
+    {
+        const char* name;
+        bool killFirst;
+        glm::vec3 end;
+        int firstDone;
+    };
+    const Case cases[] = {
+        {"killed", true, {5, 0, 4}, 0},
+        {"left running", false, {10, 0, 0}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        object.GetTransform().SetPosition({0, 0, 0});
+        int firstDone = 0, secondDone = 0;
+        TweenHandle first = Tweens::Move(object, {10, 0, 0}, 1.0f, Ease::Linear);
+        first.OnComplete([&] { ++firstDone; });
+        world.StepWith(0.5);
+        ASSERT_NEAR(object.GetTransform().Position().x, 5.0f, 1e-5);
+
+        if (c.killFirst)
+        {
+            first.Kill();
+        }
+        Tweens::Move(object, {5, 0, 4}, 0.25f, Ease::Linear).OnComplete([&] { ++secondDone; });
+        EXPECT_EQ(first.IsActive(), !c.killFirst);
+        world.StepWith(0.125);
+        EXPECT_NEAR(object.GetTransform().Position().z, 2.0f, 1e-5) << "the newer move writes last";
+        EXPECT_NEAR(object.GetTransform().Position().x, 5.0f, 1e-5);
+        world.RunFor(1.0);
+        EXPECT_EQ(object.GetTransform().Position(), c.end);
+        EXPECT_EQ(firstDone, c.firstDone);
+        EXPECT_EQ(secondDone, 1);
+    }
 }
 
 TEST_F(TweenTest, MovesOnOtherObjectsAndRotationsRunAlongside)

@@ -3,7 +3,7 @@
 #include "game/combat/AttackRange.h"
 #include "game/combat/CircleRender.h"
 
-#include "engine/effects/LineRenderer.h"
+#include "engine/view/LineRenderer.h"
 
 #include <gtest/gtest.h>
 

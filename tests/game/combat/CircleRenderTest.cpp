@@ -2,7 +2,7 @@
 
 #include "game/combat/CircleRender.h"
 
-#include "engine/effects/LineRenderer.h"
+#include "engine/view/LineRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,13 +9,13 @@
 #include "game/combat/Target.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/view/MeshRenderer.h"
 
 #include <glm/glm.hpp>
 

@@ -3,7 +3,7 @@
 #include "game/combat/CameraFacingBillboard.h"
 #include "game/combat/Rotator.h"
 
-#include "engine/effects/Camera.h"
+#include "engine/view/Camera.h"
 
 #include <gtest/gtest.h>
 

@@ -464,6 +464,8 @@ TEST(GameStateServiceTest, HeroElementsThatAreNoHeroAreDroppedAndTheOthersKeepTh
         {"an empty id, as builds that made phantoms wrote them",
          R"({"Id":"","StarCount":0,"TokensCount":0})"},
         {"an id that is no text", R"({"Id":7,"Level":2})"},
+        // Both would mirror into the first record, so loading would overwrite the first hero's progress.
+        {"the id of the hero before it", R"({"Id":"warrior","TokensCount":99,"Level":4})"},
     };
     for (const Case& c : cases)
     {

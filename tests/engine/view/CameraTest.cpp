@@ -1,8 +1,8 @@
-#include "engine/effects/Camera.h"
-#include "engine/animation/SimulationTypes.h"
-#include "engine/effects/FollowCamera.h"
+#include "engine/view/Camera.h"
+#include "engine/SimulationTypes.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/view/FollowCamera.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

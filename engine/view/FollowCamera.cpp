@@ -1,4 +1,4 @@
-#include "engine/effects/FollowCamera.h"
+#include "engine/view/FollowCamera.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"

@@ -1,4 +1,4 @@
-#include "engine/render/SdlInput.h"
+#include "engine/platform/sdl/SdlInput.h"
 
 #include "engine/input/UiInput.h"
 #include "engine/scene/World.h"

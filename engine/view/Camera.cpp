@@ -1,4 +1,4 @@
-#include "engine/effects/Camera.h"
+#include "engine/view/Camera.h"
 
 #include "engine/scene/World.h"
 

@@ -1,4 +1,4 @@
-#include "engine/input/PageView.h"
+#include "engine/ui/PageView.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"

@@ -1,30 +1,17 @@
-#include "engine/animation/SimulationTypes.h"
+#include "engine/view/ViewTypes.h"
 
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorSystem.h"
-#include "engine/effects/Camera.h"
-#include "engine/effects/FollowCamera.h"
-#include "engine/effects/LineRenderer.h"
-#include "engine/effects/MeshRenderer.h"
-#include "engine/effects/ParticleEffect.h"
 #include "engine/scene/TypeRegistry.h"
-#include "engine/tween/TweenSystem.h"
+#include "engine/view/Camera.h"
+#include "engine/view/FollowCamera.h"
+#include "engine/view/LineRenderer.h"
+#include "engine/view/MeshRenderer.h"
 
 namespace engine
 {
 
-void RegisterSimulationTypes()
+void RegisterViewTypes()
 {
     TypeRegistry& registry = TypeRegistry::Global();
-    registry.Component<Animator>("Animator").Field("controller", &Animator::controller);
-    registry.Component<ParticleEffect>("ParticleEffect")
-        .Field("duration", &ParticleEffect::duration)
-        .Field("looping", &ParticleEffect::looping)
-        .Field("playOnStart", &ParticleEffect::playOnStart)
-        .Field("color", &ParticleEffect::color)
-        .Field("size", &ParticleEffect::size)
-        .Field("count", &ParticleEffect::count)
-        .Field("spread", &ParticleEffect::spread);
     registry.Component<MeshRenderer>("MeshRenderer")
         .Field("shape", &MeshRenderer::shape)
         .Field("color", &MeshRenderer::color);
@@ -44,12 +31,6 @@ void RegisterSimulationTypes()
         .Field("target", &FollowCamera::target)
         .Field("offset", &FollowCamera::offset)
         .Field("smoothing", &FollowCamera::smoothing);
-}
-
-void AddSimulationSystems(World& world)
-{
-    TweenSystem::Of(world);
-    AnimatorSystem::Of(world);
 }
 
 } // namespace engine

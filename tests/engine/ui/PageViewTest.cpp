@@ -1,8 +1,8 @@
 #include "engine/ui/UiTestWorld.h"
 
-#include "engine/input/PageView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PageView.h"
 
 #include <gtest/gtest.h>
 
