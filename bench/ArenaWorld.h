@@ -8,7 +8,7 @@
 #include "game/combat/MortalCharacter.h"
 #include "game/combat/PlayerController.h"
 
-#include "engine/animation/SimulationTypes.h"
+#include "engine/SimulationTypes.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"

@@ -1,6 +1,6 @@
 #include "game/GameTypes.h"
 
-#include "engine/animation/SimulationTypes.h"
+#include "engine/SimulationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 

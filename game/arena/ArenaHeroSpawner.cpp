@@ -3,7 +3,7 @@
 #include "game/combat/PlayerController.h"
 
 #include "engine/core/Log.h"
-#include "engine/effects/FollowCamera.h"
+#include "engine/view/FollowCamera.h"
 #include "engine/input/Joystick.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"

@@ -4,7 +4,7 @@
 #include "game/arena/TrainingTarget.h"
 #include "game/combat/MortalCharacter.h"
 
-#include "engine/effects/FollowCamera.h"
+#include "engine/view/FollowCamera.h"
 #include "engine/input/Joystick.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"

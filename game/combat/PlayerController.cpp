@@ -590,46 +590,24 @@ void PlayerController::Shoot()
     const float duration = RangeAttackProjectileSpeed > 0.0f
                                ? RangeAttackProjectileMaxDistance / RangeAttackProjectileSpeed
                                : 0.0f;
-    engine::Tweens::Move(copy, flying.Position() + flying.Forward() * RangeAttackProjectileSpeed, duration,
-                         engine::Ease::Linear, false);
-    world.Routines().Start(WatchFlight(engine::Ref<Trap>(*trap)), copy.DestroyToken());
-}
-
-engine::Task<void> PlayerController::WatchFlight(engine::Ref<Trap> trap)
-{
+    engine::TweenHandle flight = engine::Tweens::Move(
+        copy, flying.Position() + flying.Forward() * RangeAttackProjectileSpeed, duration, engine::Ease::Linear, false);
     // An armed projectile left lying at the end of its flight would hit whoever walks into it later.
-    // The end of a flight is an armed projectile that has not moved between two frames: that covers
-    // the flight given here and the bounces a ricochet starts on its own.
-    Trap* first = trap.Get();
-    if (!first)
-    {
-        co_return;
-    }
-    engine::RoutineScheduler& routines = first->GetWorld().Routines();
-    std::optional<glm::vec3> last;
-    while (true)
-    {
-        auto frame = engine::NextFrame(routines);
-        co_await frame;
-        Trap* armed = trap.Get();
-        if (!armed || !armed->active)
+    engine::Ref<Trap> armed(*trap);
+    flight.OnComplete([armed] {
+        Trap* left = armed.Get();
+        if (!left || !left->active)
         {
-            co_return; // gone, or set off: the trap removes itself after its burst
+            return; // gone, or set off: the trap removes itself after its burst
         }
-        const glm::vec3 here = armed->GetTransform().Position();
-        const bool stopped = last && *last == here;
-        last = here;
-        const engine::ParticleEffect* burst = armed->particleSystem.Get();
-        if (burst && burst->IsPlaying())
+        if (const engine::ParticleEffect* burst = left->particleSystem.Get(); burst && burst->IsPlaying())
         {
-            continue; // a ricochet between hits decides for itself where it goes next
+            return; // a ricochet between hits decides for itself where it goes next
         }
-        if (stopped)
-        {
-            armed->GetWorld().Destroy(armed->Object());
-            co_return;
-        }
-    }
+        left->GetWorld().Destroy(left->Object());
+    });
+    // A ricochet ends this flight when it bounces, or it would cut the bounce short.
+    trap->SetFlight(flight);
 }
 
 void PlayerController::Loaded()

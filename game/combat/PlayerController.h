@@ -10,7 +10,7 @@
 // Every hit, blow or projectile report, adds to TotalDamage, heals by LifeSteal and credits the
 // target's experience to the hero once, for the hit that took it from alive to dead.
 //
-// Beyond the plain rules: a turn that ends for any reason counts as done, so a replaced turn never
+// Beyond the plain rules: a turn that ends for any reason counts as done, so a killed turn never
 // stalls the archer; a loop that fails or finds nothing left to shoot ends the attack, so the next
 // target starts a new loop; projectiles that end their flight without a hit are removed; an attack
 // speed of 0 or less acts as a slow one instead of freezing the hero.
@@ -29,7 +29,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -120,8 +119,6 @@ class PlayerController final : public engine::Component, public ICharacterContro
     // Back to idle: the style's animator parameters reset and a running loop told to stop.
     void EndAttack();
 
-    // Removes a projectile that ends its flight still armed.
-    static engine::Task<void> WatchFlight(engine::Ref<Trap> trap);
     // Shoot_b (and Reload_b) off, unless a newer loop has started since loop `loop`.
     void ResetAttackParameters(uint64_t loop);
 

@@ -14,7 +14,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorBehaviourRegistry.h"
-#include "engine/effects/MeshRenderer.h"
+#include "engine/view/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/scene/TypeRegistry.h"
 

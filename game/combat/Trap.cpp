@@ -3,7 +3,7 @@
 #include "game/combat/Target.h"
 #include "game/combat/TargetContainingRange.h"
 
-#include "engine/effects/MeshRenderer.h"
+#include "engine/view/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineScheduler.h"

@@ -1,7 +1,7 @@
 #include "game/growth/Experience.h"
 
 #include "engine/core/Log.h"
-#include "engine/effects/MeshRenderer.h"
+#include "engine/view/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineScheduler.h"

@@ -3,7 +3,7 @@
 #include "engine/render/CharacterPose.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/animation/SimulationTypes.h"
+#include "engine/SimulationTypes.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 

@@ -427,16 +427,18 @@ TEST_F(PlayerControllerTest, ArcherAimsAtTheCyclesPointWhileWalkingAndAimsAgainW
     }
 }
 
-TEST_F(PlayerControllerTest, ArcherWhoseTurnWasReplacedStillShoots)
+TEST_F(PlayerControllerTest, ArcherShootsOnceItsOwnTurnEndsWhateverElseTurnsTheHero)
 {
     Hero hero = AddHero(PlayerType::Archer);
     Dummy dummy = AddTarget("Dummy", {6, 0, 0}, 100);
     Start();
     hero.controller->StartAttack(*dummy.target);
-    // Something else turns the hero meanwhile, slowly: the archer's own turn is replaced, never completed.
+    // Something else turns the hero meanwhile, slowly: the archer waits for its own turn, not for that one.
     engine::Tweens::Rotate(*hero.root, glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)), 30.0f);
     hero.controller->Loaded();
-    world->RunFor(0.1); // well before the archer's own turn would have ended
+    world->RunFor(0.1);
+    EXPECT_FALSE(hero.animator->GetBool("Shoot_b")); // its turn takes 0.25 seconds
+    world->RunFor(0.25);
     EXPECT_TRUE(hero.animator->GetBool("Shoot_b"));
 }
 
@@ -613,7 +615,7 @@ TEST_F(PlayerControllerTest, ProjectileHitReportsCountTowardsTheHero)
     EXPECT_EQ(hero.experience->Experience().Value(), 4);
 }
 
-TEST_F(PlayerControllerTest, RicochetBounceThatEndsWithoutAHitIsRemovedToo)
+TEST_F(PlayerControllerTest, RicochetBounceKeepsItsCoursePastTheEndOfTheFirstFlight)
 {
     Hero hero = AddHero(PlayerType::Archer);
     // A ricochet arrow: a search sphere on the projectile, its bounce as long as the attack range.
@@ -635,18 +637,16 @@ TEST_F(PlayerControllerTest, RicochetBounceThatEndsWithoutAHitIsRemovedToo)
     Dummy first = AddTarget("First", {0, 1, 10}, 100);
     Dummy second = AddTarget("Second", {2, 1, 12}, 100);
     Start();
+    // A flight of 10 units in 0.2 seconds: it ends just after the first hit, while the bounce is under way.
+    hero.controller->RangeAttackProjectileSpeed = 10.0f;
+    hero.controller->RangeAttackProjectileMaxDistance = 2.0f;
     hero.controller->StartAttack(*first.target);
+    Draws().ScriptFloats({1.0f});
     hero.controller->Shoot();
-    for (int frame = 0; frame < 60 && first.mortal->Health.Value() == 100; ++frame)
-    {
-        world->RunFrames(1);
-    }
-    // The first is struck and the bounce heads for the second, which steps out of the way.
-    ASSERT_EQ(first.mortal->Health.Value(), 90);
-    second.root->GetTransform().SetPosition({40, 1, 40});
-    world->RunFor(0.5);
+    world->RunFor(0.6);
+    EXPECT_EQ(first.mortal->Health.Value(), 90);
+    EXPECT_EQ(second.mortal->Health.Value(), 95);
     EXPECT_TRUE(Projectiles().empty());
-    EXPECT_EQ(second.mortal->Health.Value(), 100);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "game/growth/ExperienceSpawner.h"
 
 #include "engine/core/Log.h"
-#include "engine/effects/MeshRenderer.h"
+#include "engine/view/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/TemplateRef.h"
