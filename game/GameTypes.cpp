@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/combat/CombatTypes.h"
+#include "game/growth/GrowthTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/progress/StartupTypes.h"
 
@@ -12,6 +13,7 @@ void RegisterGameTypes()
     RegisterProgressTypes();
     RegisterStartupTypes();
     RegisterCombatTypes();
+    RegisterGrowthTypes();
 }
 
 } // namespace game
