@@ -1,0 +1,63 @@
+#include "game/growth/Experience.h"
+
+#include "engine/core/Log.h"
+#include "engine/effects/MeshRenderer.h"
+#include "engine/effects/ParticleEffect.h"
+#include "engine/physics/Collider.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+namespace game
+{
+
+void Experience::OnStart()
+{
+    if (auto* renderer = Object().GetComponent<engine::MeshRenderer>())
+    {
+        meshRenderer = engine::Ref<engine::MeshRenderer>(*renderer);
+    }
+    if (auto* body = Object().GetComponent<engine::Collider>())
+    {
+        collider = engine::Ref<engine::Collider>(*body);
+    }
+}
+
+engine::Task<void> Experience::ReceiveExperience()
+{
+    if (collected_)
+    {
+        co_return;
+    }
+    collected_ = true;
+    engine::MeshRenderer* renderer = meshRenderer.Get();
+    engine::Collider* body = collider.Get();
+    // Whatever is there goes off even when the other part is missing: a collider left on would be picked up again.
+    if (renderer)
+    {
+        renderer->SetEnabled(false);
+    }
+    if (body)
+    {
+        body->SetEnabled(false);
+    }
+    if (!renderer || !body)
+    {
+        engine::Log::Format("Experience on \"{0}\": the orb has no {1} on its own object; its pick-up stops here",
+                            Object().Path(), !renderer ? "mesh renderer" : "collider");
+        co_return;
+    }
+    if (engine::ParticleEffect* effect = particles.Get())
+    {
+        effect->Play();
+        engine::Ref<engine::ParticleEffect> handle = particles;
+        auto finished = engine::WaitWhile(GetWorld().Routines(), [handle] {
+            const engine::ParticleEffect* playing = handle.Get();
+            return playing && playing->IsPlaying();
+        });
+        co_await finished;
+    }
+    GetWorld().Destroy(Object());
+}
+
+} // namespace game
