@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/combat/CombatTypes.h"
+#include "game/combat/RelayAndTrapTypes.h"
 #include "game/growth/GrowthTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/progress/StartupTypes.h"
@@ -13,6 +14,7 @@ void RegisterGameTypes()
     RegisterProgressTypes();
     RegisterStartupTypes();
     RegisterCombatTypes();
+    RegisterRelayAndTrapTypes();
     RegisterGrowthTypes();
 }
 
