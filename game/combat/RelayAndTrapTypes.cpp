@@ -6,10 +6,15 @@
 #include "game/combat/DamageArea.h"
 #include "game/combat/RangeAttackAnimationHandler.h"
 #include "game/combat/SlashEffectController.h"
+#include "game/combat/TargetContainingRange.h"
+#include "game/combat/Trap.h"
+#include "game/combat/TrapRicochet.h"
+#include "game/combat/RicochetRange.h"
 #include "game/combat/WeaponTypeSetter.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorBehaviourRegistry.h"
+#include "engine/effects/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -41,6 +46,23 @@ void RegisterRelayAndTrapTypes()
     engine::AnimatorBehaviourRegistry::Register<AnimationStateSwitcher>("AnimationStateSwitcher")
         .Field("key", &AnimationStateSwitcher::key);
 
+    registry.Component<Trap>("Trap")
+        .Field("TargetTypes", &Trap::TargetTypes)
+        .Field("hpDamage", &Trap::hpDamage)
+        .Field("particleSystem", &Trap::particleSystem)
+        .Field("meshRenderer", &Trap::meshRenderer)
+        .Field("effectParticleSystem", &Trap::effectParticleSystem)
+        .Field("damageCollider", &Trap::damageCollider);
+    // The base's fields listed again: the registry does not carry them over to a derived type.
+    registry.Component<TrapRicochet>("TrapRicochet")
+        .Field<std::vector<TargetType>>("TargetTypes", &TrapRicochet::TargetTypes)
+        .Field<int32_t>("hpDamage", &TrapRicochet::hpDamage)
+        .Field<engine::Ref<engine::ParticleEffect>>("particleSystem", &TrapRicochet::particleSystem)
+        .Field<engine::Ref<engine::MeshRenderer>>("meshRenderer", &TrapRicochet::meshRenderer)
+        .Field<engine::Ref<engine::ParticleEffect>>("effectParticleSystem", &TrapRicochet::effectParticleSystem)
+        .Field<engine::Ref<TargetContainingRange>>("damageCollider", &TrapRicochet::damageCollider)
+        .Field("ricochetDamages", &TrapRicochet::ricochetDamages)
+        .Field("ricochetRange", &TrapRicochet::ricochetRange);
     registry.Component<DamageArea>("DamageArea")
         .Field("TargetTypes", &DamageArea::TargetTypes)
         .Field("hpDamage", &DamageArea::hpDamage)
