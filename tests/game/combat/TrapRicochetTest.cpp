@@ -1,0 +1,144 @@
+#include "CombatTestSupport.h"
+
+#include "game/combat/RicochetRange.h"
+#include "game/combat/TrapRicochet.h"
+
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace game;
+using namespace combattest;
+
+namespace
+{
+
+class TrapRicochetTest : public ::testing::Test
+{
+  protected:
+    // An arrow at the origin carrying its search sphere, about to be shot along +Z.
+    TrapRicochet& StageArrow(Stage& stage, std::vector<float> factors)
+    {
+        engine::SceneObject& arrow = stage.Add("Arrow");
+        AddSphere(arrow, 0.3f, true);
+        auto& trap = arrow.AddComponent<TrapRicochet>();
+        trap.TargetTypes = {TargetType::Enemy, TargetType::Targets};
+        trap.ricochetDamages = std::move(factors);
+        engine::SceneObject& searchObject = stage.Add("Search", &arrow);
+        AddSphere(searchObject, 1.0f, true);
+        search = &searchObject.AddComponent<RicochetRange>();
+        search->TargetTypes = {TargetType::Enemy, TargetType::Targets};
+        trap.ricochetRange = engine::Ref<RicochetRange>(*search);
+        return trap;
+    }
+
+    // What the hero's controller does when it lets an arrow go.
+    void Shoot(TrapRicochet& arrow, int32_t damage, float attackRange)
+    {
+        arrow.hpDamage = damage;
+        arrow.SetRicochetRange(attackRange);
+        reports = std::make_shared<std::vector<std::string>>();
+        arrow.Object().Own(arrow.attackTarget.Subscribe(
+            [list = reports, range = search](const int32_t& dealt, const engine::Ref<Target>& target) {
+                list->push_back(std::to_string(dealt) + " " + target->Object().Name() + " radius " +
+                                std::to_string(static_cast<int>(range->Radius())));
+            }));
+        world->RunFrames(2); // the search sphere takes its new size and lists what is around
+        engine::Tweens::Move(arrow.Object(), {0, 0, 50}, 5.0f, engine::Ease::Linear);
+    }
+
+    std::unique_ptr<engine::World> world = NewWorld();
+    RicochetRange* search = nullptr;
+    std::shared_ptr<std::vector<std::string>> reports;
+};
+
+// 25, then half of it, then half again, the search sphere halving with each bounce. The nearest
+// fresh target is taken, never a dead or destroyed one, and the flight from the second target to
+// the third passes back through the first without hitting it again.
+TEST_F(TrapRicochetTest, BouncesToTheNearestFreshTargetWithHalvingDamageAndRadius)
+{
+    Stage stage(*world);
+    TrapRicochet& arrow = StageArrow(stage, {0.5f, 0.5f});
+    Dummy first = AddDummy(stage, "First", {0, 0, 4}, 100);
+    Dummy second = AddDummy(stage, "Second", {2, 0, 4}, 100);
+    Dummy third = AddDummy(stage, "Third", {-3, 0, 4}, 100);
+    Dummy corpse = AddDummy(stage, "Corpse", {1, 0, 5.5f}, 100);
+    corpse.mortal->dontDestroyOnDeath = true;
+    corpse.mortal->bodyCollider = {}; // its body stays, so it stays listed
+    Dummy gone = AddDummy(stage, "Gone", {-1, 0, 6}, 100);
+    stage.Go();
+    engine::Ref<engine::SceneObject> flying = arrow.Object().Handle();
+    Shoot(arrow, 25, 20.0f);
+    ASSERT_EQ(search->targets.size(), 5u);
+    corpse.mortal->ApplyDamage(1000);
+    world->Destroy(*gone.root);
+
+    world->RunFor(2.0);
+
+    EXPECT_EQ(*reports, (std::vector<std::string>{"25 First radius 20", "12 Second radius 10", "6 Third radius 5"}));
+    EXPECT_EQ(first.mortal->Health.Value(), 75);
+    EXPECT_EQ(second.mortal->Health.Value(), 88);
+    EXPECT_EQ(third.mortal->Health.Value(), 94);
+    EXPECT_FALSE(flying.IsAlive()) << "no factor left after the third hit";
+}
+
+struct StopCase
+{
+    const char* name;
+    TargetType firstKind;
+    std::vector<float> factors;
+    bool neighbour;
+};
+
+TEST_F(TrapRicochetTest, StopsAtATrainingTargetOrWithoutFactorsOrFreshTargets)
+{
+    const StopCase cases[] = {
+        {"training target", TargetType::Targets, {0.5f}, true},
+        {"no factors", TargetType::Enemy, {}, true},
+        {"nobody else around", TargetType::Enemy, {0.5f}, false},
+    };
+    for (const StopCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        world = NewWorld();
+        Stage stage(*world);
+        TrapRicochet& arrow = StageArrow(stage, c.factors);
+        AddDummy(stage, "First", {0, 0, 4}, 100, c.firstKind);
+        Dummy neighbour = AddDummy(stage, "Neighbour", {2, 0, c.neighbour ? 4.0f : 60.0f}, 100);
+        stage.Go();
+        engine::Ref<engine::SceneObject> flying = arrow.Object().Handle();
+        Shoot(arrow, 25, 20.0f);
+
+        world->RunFor(1.0);
+
+        ASSERT_EQ(reports->size(), 1u);
+        EXPECT_EQ(reports->front(), "25 First radius 20");
+        EXPECT_EQ(neighbour.mortal->Health.Value(), 100);
+        EXPECT_FALSE(flying.IsAlive());
+    }
+}
+
+// While the burst plays the arrow still hits what it touches, but a second collider of a target it
+// has just hit is not a second hit.
+TEST_F(TrapRicochetTest, TargetWithTwoCollidersIsHitOnceWhileTheBurstPlays)
+{
+    Stage stage(*world);
+    TrapRicochet& arrow = StageArrow(stage, {0.5f});
+    arrow.particleSystem = engine::Ref<engine::ParticleEffect>(AddEffect(stage.Add("Burst", &arrow.Object()), 0.3f));
+    Dummy brute = AddDummy(stage, "Brute", {0, 0, 4}, 100);
+    AddSphere(*brute.root, 0.7f, false);
+    Dummy passer = AddDummy(stage, "Passer", {0, 0, 5.2f}, 100);
+    stage.Go();
+    Shoot(arrow, 20, 20.0f);
+
+    world->RunFor(1.0);
+
+    EXPECT_EQ(brute.mortal->Health.Value(), 80);
+    EXPECT_EQ(passer.mortal->Health.Value(), 80) << "touched during the burst, before the bounce";
+}
+
+} // namespace
