@@ -1,6 +1,5 @@
-#include "CombatTestControllers.h"
+#include "CombatTestSupport.h"
 
-#include "game/GameSetup.h"
 #include "game/combat/AnimationStateSwitcherController.h"
 #include "game/combat/AttackAnimationHandler.h"
 #include "game/combat/RangeAttackAnimationHandler.h"
@@ -10,19 +9,25 @@
 #include "engine/animation/Animator.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/scene/World.h"
-#include "support/StagedObjects.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 using namespace game;
-using combattest::CountingController;
+using combattest::RecordingController;
+using combattest::Stage;
 
 namespace
 {
+
+int Count(const RecordingController& controller, const std::string& call)
+{
+    return static_cast<int>(std::count(controller.calls.begin(), controller.calls.end(), call));
+}
 
 class AnimationRelayTest : public ::testing::Test
 {
@@ -32,10 +37,10 @@ class AnimationRelayTest : public ::testing::Test
     // A character: the controller on the root, the relays on its model below.
     void MakeCharacter(const std::string& animatorController = {})
     {
-        testsupport::Staging stage(world);
-        engine::SceneObject& root = stage.Object("Archer");
-        controller = &root.AddComponent<CountingController>();
-        model = &stage.Object("Model", &root);
+        Stage stage(world);
+        engine::SceneObject& root = stage.Add("Archer");
+        controller = &root.AddComponent<RecordingController>();
+        model = &stage.Add("Model", &root);
         if (!animatorController.empty())
         {
             model->AddComponent<engine::Animator>().controller = animatorController;
@@ -44,7 +49,7 @@ class AnimationRelayTest : public ::testing::Test
         ranged->characterController = root.Handle();
         melee = &model->AddComponent<AttackAnimationHandler>();
         melee->characterController = root.Handle();
-        stage.Adopt();
+        stage.Go();
         world.RunFrames(1); // the relays find the controller when they start
     }
 
@@ -53,7 +58,7 @@ class AnimationRelayTest : public ::testing::Test
 
     testsupport::TempDir assets;
     engine::World world{engine::WorldSettings{.assetDir = assets.Path()}};
-    CountingController* controller = nullptr;
+    RecordingController* controller = nullptr;
     engine::SceneObject* model = nullptr;
     RangeAttackAnimationHandler* ranged = nullptr;
     AttackAnimationHandler* melee = nullptr;
@@ -83,19 +88,19 @@ TEST_F(AnimationRelayTest, ShootEventsAreThrottledToOneInEveryThreeTenthsOfASeco
         SCOPED_TRACE(c.name);
         engine::World local{engine::WorldSettings{.assetDir = assets.Path()}};
         game::InstallGame(local);
-        testsupport::Staging stage(local);
-        engine::SceneObject& root = stage.Object("Archer");
-        auto& counter = root.AddComponent<CountingController>();
-        auto& relay = stage.Object("Model", &root).AddComponent<RangeAttackAnimationHandler>();
+        Stage stage(local);
+        engine::SceneObject& root = stage.Add("Archer");
+        auto& counter = root.AddComponent<RecordingController>();
+        auto& relay = stage.Add("Model", &root).AddComponent<RangeAttackAnimationHandler>();
         relay.characterController = root.Handle();
-        stage.Adopt();
+        stage.Go();
         local.RunFrames(1);
         for (const auto& [time, event] : c.events)
         {
             local.StepWith(time - local.Time().Now());
             std::string(event) == "shoot" ? relay.ShootEvent() : relay.CastEvent();
         }
-        EXPECT_EQ(counter.shots, c.shots);
+        EXPECT_EQ(Count(counter, "Shoot"), c.shots);
     }
 }
 
@@ -116,10 +121,10 @@ TEST_F(AnimationRelayTest, ClipEventsReachTheControllerThroughTheRelays)
     MakeCharacter("Relay");
     world.RunFor(2.95); // three loops of the clip, frame by frame
 
-    EXPECT_EQ(controller->shots, 3);
-    EXPECT_EQ(controller->loads, 3);
-    EXPECT_EQ(controller->blows, 3);
-    EXPECT_EQ(controller->movements, 6); // both relays take the movement event
+    EXPECT_EQ(Count(*controller, "Shoot"), 3);
+    EXPECT_EQ(Count(*controller, "Loaded"), 3);
+    EXPECT_EQ(Count(*controller, "ApplyDamage"), 3);
+    EXPECT_EQ(Count(*controller, "StartMovement"), 6); // both relays take the movement event
 }
 
 TEST_F(AnimationRelayTest, RelaysStopPassingEventsOnceTheControllerIsDestroyed)
@@ -127,7 +132,7 @@ TEST_F(AnimationRelayTest, RelaysStopPassingEventsOnceTheControllerIsDestroyed)
     MakeCharacter();
     At(1.0);
     ranged->ShootEvent();
-    ASSERT_EQ(controller->shots, 1);
+    ASSERT_EQ(Count(*controller, "Shoot"), 1);
 
     // The controller's memory lasts until the end of the frame, so its counters can still be read.
     // Still in the same frame: casts are never throttled, so only the missing controller holds them back.
@@ -136,8 +141,8 @@ TEST_F(AnimationRelayTest, RelaysStopPassingEventsOnceTheControllerIsDestroyed)
     ranged->BowLoadedEvent();
     melee->ApplyDamageEvent();
     melee->StartMovementEvent();
-    EXPECT_EQ(controller->shots, 1);
-    EXPECT_EQ(controller->loads + controller->blows + controller->movements, 0);
+    EXPECT_EQ(Count(*controller, "Shoot"), 1);
+    EXPECT_EQ(controller->calls.size(), 1u);
 }
 
 TEST_F(AnimationRelayTest, WeaponTypeReachesTheAnimatorAsItsNumber)
@@ -174,8 +179,8 @@ TEST_F(AnimationRelayTest, StateSwitcherTurnsMatchingEffectsOnAndOff)
           { "from": "Idle", "to": "Cast", "conditions": [ { "parameter": "Shoot_b", "op": "true" } ] },
           { "from": "Cast", "to": "Idle", "conditions": [ { "parameter": "Shoot_b", "op": "false" } ] } ] } ]
     })");
-    testsupport::Staging stage(world);
-    engine::SceneObject& root = stage.Object("Caster");
+    Stage stage(world);
+    engine::SceneObject& root = stage.Add("Caster");
     auto& animator = root.AddComponent<engine::Animator>();
     animator.controller = "Switch";
     struct Switched
@@ -192,12 +197,12 @@ TEST_F(AnimationRelayTest, StateSwitcherTurnsMatchingEffectsOnAndOff)
         {"Aura", "other", true, true, false},  {"Sleeping", "spell", false, true, false},
         {"Disabled", "spell", true, false, false},
     };
-    engine::SceneObject& staff = stage.Object("Staff", &root);
+    engine::SceneObject& staff = stage.Add("Staff", &root);
     for (Switched& s : switched)
     {
         const std::string path = s.name;
         engine::SceneObject& holder =
-            path.starts_with("Staff/") ? stage.Object(path.substr(6), &staff) : stage.Object(path, &root);
+            path.starts_with("Staff/") ? stage.Add(path.substr(6), &staff) : stage.Add(path, &root);
         holder.SetActive(s.activeObject);
         s.effect = &holder.AddComponent<engine::ParticleEffect>();
         s.effect->playOnStart = false;
@@ -208,8 +213,8 @@ TEST_F(AnimationRelayTest, StateSwitcherTurnsMatchingEffectsOnAndOff)
         control.SetEnabled(s.enabledController);
     }
     // A controller of the key without an effect takes the calls and does nothing.
-    stage.Object("Empty", &root).AddComponent<AnimationStateSwitcherController>().key = "spell";
-    stage.Adopt();
+    stage.Add("Empty", &root).AddComponent<AnimationStateSwitcherController>().key = "spell";
+    stage.Go();
     world.RunFrames(2);
 
     animator.SetBool("Shoot_b", true);
@@ -231,14 +236,14 @@ TEST_F(AnimationRelayTest, StateSwitcherTurnsMatchingEffectsOnAndOff)
 
 TEST_F(AnimationRelayTest, SlashEffectPlaysOnItsEventAndAnEmptyOneIsIgnored)
 {
-    testsupport::Staging stage(world);
-    engine::SceneObject& model = stage.Object("Model");
+    Stage stage(world);
+    engine::SceneObject& model = stage.Add("Model");
     auto& slash = model.AddComponent<engine::ParticleEffect>();
     slash.playOnStart = false;
     auto& withEffect = model.AddComponent<SlashEffectController>();
     withEffect.effect = engine::Ref<engine::ParticleEffect>(slash);
-    auto& withoutEffect = stage.Object("Bare").AddComponent<SlashEffectController>();
-    stage.Adopt();
+    auto& withoutEffect = stage.Add("Bare").AddComponent<SlashEffectController>();
+    stage.Go();
     world.RunFrames(1);
 
     withoutEffect.SlashEffect();

@@ -1,6 +1,5 @@
-#include "HazardTestSupport.h"
+#include "CombatTestSupport.h"
 
-#include "game/GameSetup.h"
 #include "game/combat/DamageArea.h"
 
 #include "engine/physics/SphereCollider.h"
@@ -9,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace game;
-using hazardtest::Character;
+using namespace combattest;
 
 namespace
 {
@@ -17,11 +16,9 @@ namespace
 class DamageAreaTest : public ::testing::Test
 {
   protected:
-    DamageAreaTest() { InstallGame(world); }
-
-    DamageArea& StageArea(testsupport::Staging& stage, float interval, int32_t damage)
+    DamageArea& StageArea(Stage& stage, float interval, int32_t damage)
     {
-        engine::SceneObject& zone = stage.Object("Swamp");
+        engine::SceneObject& zone = stage.Add("Swamp");
         auto& volume = zone.AddComponent<engine::SphereCollider>();
         volume.radius = 3.0f;
         volume.isTrigger = true;
@@ -33,26 +30,26 @@ class DamageAreaTest : public ::testing::Test
     }
 
     // Runs until game time `at` (counted from the area's start in the first frame).
-    void RunUntil(double at) { world.RunFor(at + start - world.Time().Now()); }
+    void RunUntil(double at) { world->RunFor(at + start - world->Time().Now()); }
 
     void Begin()
     {
-        world.RunFrames(1);
-        start = world.Time().Now();
+        world->RunFrames(1);
+        start = world->Time().Now();
     }
 
-    engine::World world;
+    std::unique_ptr<engine::World> world = NewWorld();
     double start = 0.0;
 };
 
 TEST_F(DamageAreaTest, DrainsEveryIntervalDownToExactlyZero)
 {
-    testsupport::Staging stage(world);
+    Stage stage(*world);
     StageArea(stage, 1.0f, 5);
-    Character hero = hazardtest::StageCharacter(stage, "Hero", {1, 0, 0}, 12, TargetType::Player);
-    Character outsider = hazardtest::StageCharacter(stage, "Outsider", {9, 0, 0}, 12);
-    Character wrongKind = hazardtest::StageCharacter(stage, "Dummy", {0, 0, 1}, 12, TargetType::Targets);
-    stage.Adopt();
+    Dummy hero = AddDummy(stage, "Hero", {1, 0, 0}, 12, TargetType::Player);
+    Dummy outsider = AddDummy(stage, "Outsider", {9, 0, 0}, 12);
+    Dummy wrongKind = AddDummy(stage, "Dummy", {0, 0, 1}, 12, TargetType::Targets);
+    stage.Go();
     Begin();
 
     RunUntil(0.95);
@@ -72,11 +69,11 @@ TEST_F(DamageAreaTest, DrainsEveryIntervalDownToExactlyZero)
 
 TEST_F(DamageAreaTest, CharacterWithTwoBodiesInsideLosesTwiceAsMuch)
 {
-    testsupport::Staging stage(world);
+    Stage stage(*world);
     StageArea(stage, 1.0f, 5);
-    Character brute = hazardtest::StageCharacter(stage, "Brute", {1, 0, 0}, 30);
-    hazardtest::StageSecondBody(stage, brute, "Shield");
-    stage.Adopt();
+    Dummy brute = AddDummy(stage, "Brute", {1, 0, 0}, 30);
+    AddSphere(*brute.root, 0.6f, false); // a shield: a second body collider with the same Target
+    stage.Go();
     Begin();
 
     RunUntil(1.05);
@@ -85,10 +82,10 @@ TEST_F(DamageAreaTest, CharacterWithTwoBodiesInsideLosesTwiceAsMuch)
 
 TEST_F(DamageAreaTest, LeavingBeforeTheFirstIntervalCostsNothing)
 {
-    testsupport::Staging stage(world);
+    Stage stage(*world);
     DamageArea& area = StageArea(stage, 1.0f, 5);
-    Character hero = hazardtest::StageCharacter(stage, "Hero", {1, 0, 0}, 12, TargetType::Player);
-    stage.Adopt();
+    Dummy hero = AddDummy(stage, "Hero", {1, 0, 0}, 12, TargetType::Player);
+    stage.Go();
     Begin();
     RunUntil(0.5);
     ASSERT_EQ(area.mortableCharacters.size(), 1u);
@@ -103,18 +100,18 @@ TEST_F(DamageAreaTest, LeavingBeforeTheFirstIntervalCostsNothing)
 // touched (its health is not lifted back to 0).
 TEST_F(DamageAreaTest, DestroyedAndDeadEntriesArePassedOver)
 {
-    testsupport::Staging stage(world);
+    Stage stage(*world);
     DamageArea& area = StageArea(stage, 1.0f, 5);
-    Character gone = hazardtest::StageCharacter(stage, "Gone", {1, 0, 0}, 50);
-    Character corpse = hazardtest::StageCharacter(stage, "Corpse", {0, 0, 1}, 50);
+    Dummy gone = AddDummy(stage, "Gone", {1, 0, 0}, 50);
+    Dummy corpse = AddDummy(stage, "Corpse", {0, 0, 1}, 50);
     corpse.mortal->dontDestroyOnDeath = true;
-    Character survivor = hazardtest::StageCharacter(stage, "Survivor", {-1, 0, 0}, 50);
-    stage.Adopt();
+    Dummy survivor = AddDummy(stage, "Survivor", {-1, 0, 0}, 50);
+    stage.Go();
     Begin();
     RunUntil(0.5);
     ASSERT_EQ(area.mortableCharacters.size(), 3u);
 
-    world.Destroy(*gone.root);
+    world->Destroy(*gone.root);
     corpse.mortal->Health.Set(-3);
     RunUntil(1.05);
     EXPECT_EQ(survivor.mortal->Health.Value(), 45);
@@ -126,13 +123,13 @@ TEST_F(DamageAreaTest, DestroyedAndDeadEntriesArePassedOver)
 
 TEST_F(DamageAreaTest, ZeroIntervalTicksAtMostOncePerFrame)
 {
-    testsupport::Staging stage(world);
+    Stage stage(*world);
     StageArea(stage, 0.0f, 1);
-    Character hero = hazardtest::StageCharacter(stage, "Hero", {1, 0, 0}, 1000, TargetType::Player);
-    stage.Adopt();
+    Dummy hero = AddDummy(stage, "Hero", {1, 0, 0}, 1000, TargetType::Player);
+    stage.Go();
     Begin();
 
-    world.RunFrames(30);
+    world->RunFrames(30);
     const int32_t lost = 1000 - hero.mortal->Health.Value();
     EXPECT_GT(lost, 0);
     EXPECT_LE(lost, 30);

@@ -1,10 +1,10 @@
-#include "game/GameSetup.h"
+#include "../combat/CombatTestSupport.h"
+
 #include "game/growth/CharacterExperience.h"
 
 #include "engine/core/Log.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/scene/World.h"
-#include "support/StagedObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -19,27 +19,25 @@ namespace
 class CharacterExperienceTest : public ::testing::Test
 {
   protected:
-    CharacterExperienceTest() { InstallGame(world); }
-
     CharacterExperience& MakeHero(std::vector<int32_t> thresholds, bool withEffect = true)
     {
-        testsupport::Staging stage(world);
-        engine::SceneObject& hero = stage.Object("Hero");
+        combattest::Stage stage(*world);
+        engine::SceneObject& hero = stage.Add("Hero");
         auto& experience = hero.AddComponent<CharacterExperience>();
         experience.levelExperience = std::move(thresholds);
         if (withEffect)
         {
-            engine::SceneObject& effectObject = stage.Object("LevelUp", &hero);
+            engine::SceneObject& effectObject = stage.Add("LevelUp", &hero);
             effect = &effectObject.AddComponent<engine::ParticleEffect>();
             effect->playOnStart = false;
             effect->duration = 1.0f;
             experience.levelUpEffect = engine::Ref<engine::ParticleEffect>(*effect);
         }
-        stage.Adopt();
+        stage.Go();
         return experience;
     }
 
-    engine::World world;
+    std::unique_ptr<engine::World> world = combattest::NewWorld();
     engine::ParticleEffect* effect = nullptr;
 };
 
@@ -86,7 +84,7 @@ TEST_F(CharacterExperienceTest, DerivedFiguresFollowTheThresholdTable)
 TEST_F(CharacterExperienceTest, FreshHeroIsLevelOneWithoutTheEffect)
 {
     CharacterExperience& hero = MakeHero({0, 10, 25, 45});
-    world.RunFrames(1);
+    world->RunFrames(1);
     EXPECT_EQ(hero.Experience().Value(), 0);
     EXPECT_EQ(hero.Level().Value(), 1);
     EXPECT_EQ(hero.ExpInLevel().Value(), 0);

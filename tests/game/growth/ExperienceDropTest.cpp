@@ -1,6 +1,5 @@
-#include "../combat/HazardTestSupport.h"
+#include "../combat/CombatTestSupport.h"
 
-#include "game/GameSetup.h"
 #include "game/growth/Experience.h"
 #include "game/growth/ExperienceSpawner.h"
 
@@ -17,7 +16,7 @@
 #include <vector>
 
 using namespace game;
-using hazardtest::Character;
+using namespace combattest;
 
 namespace
 {
@@ -25,32 +24,28 @@ namespace
 class ExperienceDropTest : public ::testing::Test
 {
   protected:
-    ExperienceDropTest()
+    // The orb template is kept out of the world, as a template file's objects are.
+    ExperienceDropTest() : orbTemplate(world->NewStagedObject("Orb"))
     {
-        InstallGame(world);
-        testsupport::Staging stage(world);
-        engine::SceneObject& orb = stage.Object("Orb");
-        orb.AddComponent<engine::MeshRenderer>().shape = engine::MeshShape::Sphere;
-        auto& collider = orb.AddComponent<engine::SphereCollider>();
-        collider.isTrigger = true;
-        orb.AddComponent<Experience>();
-        orbTemplate = stage.Keep();
+        orbTemplate->AddComponent<engine::MeshRenderer>().shape = engine::MeshShape::Sphere;
+        AddSphere(*orbTemplate, 0.3f, true);
+        orbTemplate->AddComponent<Experience>();
     }
 
-    Character StageEnemy(testsupport::Staging& stage, glm::vec3 at, int32_t experience)
+    Dummy StageEnemy(Stage& stage, glm::vec3 at, int32_t experience)
     {
-        Character enemy = hazardtest::StageCharacter(stage, "Enemy", at, 10);
+        Dummy enemy = AddDummy(stage, "Enemy", at, 10, TargetType::Enemy, 0.2f);
         auto& spawner = enemy.root->AddComponent<ExperienceSpawner>();
         spawner.mortalCharacter = engine::Ref<MortalCharacter>(*enemy.mortal);
-        spawner.experienceTemplate = engine::TemplateRef<Experience>(orbTemplate.front()->Handle());
+        spawner.experienceTemplate = engine::TemplateRef<Experience>(orbTemplate->Handle());
         spawner.ExperienceCount = experience;
         return enemy;
     }
 
-    std::vector<Experience*> Orbs() const { return world.FindAll<Experience>(); }
+    std::vector<Experience*> Orbs() const { return world->FindAll<Experience>(); }
 
-    engine::World world;
-    std::vector<std::unique_ptr<engine::SceneObject>> orbTemplate;
+    std::unique_ptr<engine::World> world = NewWorld();
+    std::unique_ptr<engine::SceneObject> orbTemplate;
 };
 
 enum class Removal
@@ -69,27 +64,27 @@ TEST_F(ExperienceDropTest, OrbFallsHalfASecondLaterAboveTheDeathPosition)
         SCOPED_TRACE(static_cast<int>(removal));
         for (Experience* orb : Orbs())
         {
-            world.Destroy(orb->Object());
+            world->Destroy(orb->Object());
         }
-        testsupport::Staging stage(world);
-        Character enemy = StageEnemy(stage, {10, 0, 5}, 4);
+        Stage stage(*world);
+        Dummy enemy = StageEnemy(stage, {10, 0, 5}, 4);
         enemy.mortal->dontDestroyOnDeath = removal == Removal::StaysAsACorpse;
-        stage.Adopt();
-        world.RunFrames(1);
+        stage.Go();
+        world->RunFrames(1);
 
         enemy.mortal->ApplyDamage(100);
-        const double death = world.Time().Now();
+        const double death = world->Time().Now();
         if (removal == Removal::DestroyedAtOnce)
         {
-            world.Destroy(*enemy.root);
+            world->Destroy(*enemy.root);
         }
-        world.RunFor(0.45);
+        world->RunFor(0.45);
         EXPECT_TRUE(Orbs().empty()) << "too early";
         if (removal == Removal::ByItsDeathSequence)
         {
             EXPECT_TRUE(enemy.root->IsDestroyed()) << "the enemy was removed during the wait";
         }
-        world.RunFor(death + 0.55 - world.Time().Now());
+        world->RunFor(death + 0.55 - world->Time().Now());
 
         const std::vector<Experience*> orbs = Orbs();
         ASSERT_EQ(orbs.size(), 1u);
@@ -104,17 +99,17 @@ TEST_F(ExperienceDropTest, OrbFallsHalfASecondLaterAboveTheDeathPosition)
 
 TEST_F(ExperienceDropTest, CharacterBroughtBackAndKilledAgainDropsNoSecondOrb)
 {
-    testsupport::Staging stage(world);
-    Character enemy = StageEnemy(stage, {0, 0, 0}, 4);
+    Stage stage(*world);
+    Dummy enemy = StageEnemy(stage, {0, 0, 0}, 4);
     enemy.mortal->dontDestroyOnDeath = true;
-    stage.Adopt();
-    world.RunFrames(1);
+    stage.Go();
+    world->RunFrames(1);
 
     enemy.mortal->ApplyDamage(100);
-    world.RunFor(0.6);
+    world->RunFor(0.6);
     enemy.mortal->Health.Set(10);
     enemy.mortal->ApplyDamage(100);
-    world.RunFor(1.0);
+    world->RunFor(1.0);
 
     EXPECT_EQ(Orbs().size(), 1u);
 }
@@ -124,20 +119,20 @@ class OrbPickUpTest : public ExperienceDropTest
   protected:
     Experience& DropOrb(float effectDuration)
     {
-        testsupport::Staging stage(world);
-        engine::SceneObject& object = stage.Object("Orb");
+        Stage stage(*world);
+        engine::SceneObject& object = stage.Add("Orb");
         object.AddComponent<engine::MeshRenderer>();
         object.AddComponent<engine::SphereCollider>().isTrigger = true;
         auto& orb = object.AddComponent<Experience>();
         if (effectDuration > 0)
         {
-            auto& sparkle = stage.Object("Sparkle", &object).AddComponent<engine::ParticleEffect>();
+            auto& sparkle = stage.Add("Sparkle", &object).AddComponent<engine::ParticleEffect>();
             sparkle.playOnStart = false;
             sparkle.duration = effectDuration;
             orb.particles = engine::Ref<engine::ParticleEffect>(sparkle);
         }
-        stage.Adopt();
-        world.RunFrames(1);
+        stage.Go();
+        world->RunFrames(1);
         return orb;
     }
 };
@@ -161,24 +156,24 @@ TEST_F(OrbPickUpTest, OrbWithEffectHidesAtOnceAndGoesWhenTheEffectEnds)
     EXPECT_FALSE(collider->Enabled()) << "a collider left on would be picked up a second time";
     EXPECT_TRUE(orb.IsCollected());
 
-    world.RunFor(0.4);
+    world->RunFor(0.4);
     EXPECT_TRUE(object.IsAlive());
-    world.RunFor(0.2);
+    world->RunFor(0.2);
     EXPECT_FALSE(object.IsAlive());
 }
 
 TEST_F(OrbPickUpTest, OrbWithoutColliderStopsWithAnErrorAndIsNotCollectedTwice)
 {
-    testsupport::Staging stage(world);
-    engine::SceneObject& object = stage.Object("Broken");
+    Stage stage(*world);
+    engine::SceneObject& object = stage.Add("Broken");
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
     auto& orb = object.AddComponent<Experience>();
-    stage.Adopt();
-    world.RunFrames(1);
+    stage.Go();
+    world->RunFrames(1);
     engine::LogCapture log;
 
     orb.StartRoutine(orb.ReceiveExperience());
-    world.RunFrames(2);
+    world->RunFrames(2);
 
     EXPECT_TRUE(log.Contains("Experience on \"Broken\": the orb has no collider")) << ::testing::PrintToString(log.Lines());
     EXPECT_FALSE(renderer.Enabled());
