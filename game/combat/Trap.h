@@ -15,6 +15,7 @@
 #include "engine/routine/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/tween/TweenHandle.h"
 
 #include <cstdint>
 #include <vector>
@@ -51,6 +52,9 @@ class Trap : public engine::Component
     void OnTriggerEnter(engine::Collider& other) override;
 
     void SetDamage(int damage) { hpDamage = damage; }
+    // The move that carries a projectile, handed over by whoever launched it, so a ricochet can end
+    // it before it bounces (tweens on one object run side by side).
+    void SetFlight(engine::TweenHandle flight) { flight_ = std::move(flight); }
 
     // One hit on `target`; started by the trap's own trigger handling.
     virtual engine::Task<void> ApplyDamage(engine::Ref<Target> target);
@@ -64,6 +68,8 @@ class Trap : public engine::Component
     engine::Task<void> PlayBurst();
     // Removes the trap; while one touch is still starting its hits, once they have all started.
     void Remove();
+
+    engine::TweenHandle flight_;
 
   private:
     bool startingHits_ = false;

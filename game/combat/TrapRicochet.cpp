@@ -100,10 +100,20 @@ void TrapRicochet::BounceTowards(const Target& next)
     const float length = glm::length(offset);
     self.SetRotation(engine::Transform::LookRotation(length > 1e-5f ? offset / length : glm::vec3(0.0f)));
     const glm::vec3 end = self.Position() + self.Forward() * RangeAttackProjectileMaxDistance;
-    // The flight so far ends here, or the projectile would keep heading for where it was going.
+    // The flight so far ends here: left running, it would pull the projectile back onto its old line
+    // once the bounce is over, and its end would remove the projectile in mid-bounce.
     flight_.Kill();
+    engine::Ref<engine::SceneObject> projectile = Object().Handle();
     flight_ = engine::Tweens::Move(Object(), end, RangeAttackProjectileMaxDistance / RangeAttackProjectileSpeed,
                                    engine::Ease::Linear);
+    // A bounce that reaches nobody ends like any missed shot: an armed projectile left lying would
+    // hit whoever walked into it later.
+    flight_.OnComplete([projectile] {
+        if (engine::SceneObject* leftover = projectile.Get())
+        {
+            leftover->GetWorld().Destroy(*leftover);
+        }
+    });
 
     const float factor = ricochetDamages.front();
     hpDamage = static_cast<int32_t>(factor * static_cast<float>(hpDamage));

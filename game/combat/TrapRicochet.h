@@ -6,9 +6,6 @@
 // one target twice.
 #include "game/combat/Trap.h"
 
-#include "engine/tween/TweenHandle.h"
-
-#include <deque>
 #include <vector>
 
 namespace game
@@ -40,8 +37,6 @@ class TrapRicochet final : public Trap
     // The nearest live target around the projectile not hit yet; empty if none.
     engine::Ref<Target> NextTarget() const;
     void BounceTowards(const Target& next);
-
-    engine::TweenHandle flight_;
 };
 
 } // namespace game

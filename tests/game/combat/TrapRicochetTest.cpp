@@ -48,7 +48,21 @@ class TrapRicochetTest : public ::testing::Test
                                 std::to_string(static_cast<int>(range->Radius())));
             }));
         world->RunFrames(2); // the search sphere takes its new size and lists what is around
-        engine::Tweens::Move(arrow.Object(), {0, 0, 50}, 5.0f, engine::Ease::Linear);
+        Launch(arrow, {0, 0, 50}, 5.0f);
+    }
+
+    // The controller's flight: straight ahead, and a projectile that reaches its end unspent is removed.
+    static void Launch(TrapRicochet& arrow, glm::vec3 end, float seconds)
+    {
+        engine::Ref<engine::SceneObject> projectile = arrow.Object().Handle();
+        engine::TweenHandle flight = engine::Tweens::Move(arrow.Object(), end, seconds, engine::Ease::Linear);
+        flight.OnComplete([projectile] {
+            if (engine::SceneObject* leftover = projectile.Get())
+            {
+                leftover->GetWorld().Destroy(*leftover);
+            }
+        });
+        arrow.SetFlight(flight);
     }
 
     std::unique_ptr<engine::World> world = NewWorld();
@@ -139,6 +153,48 @@ TEST_F(TrapRicochetTest, TargetWithTwoCollidersIsHitOnceWhileTheBurstPlays)
 
     EXPECT_EQ(brute.mortal->Health.Value(), 80);
     EXPECT_EQ(passer.mortal->Health.Value(), 80) << "touched during the burst, before the bounce";
+}
+
+// A bounce replaces the flight it interrupts: the end of the launch flight no longer removes the
+// projectile, and a bounce that reaches nobody removes it at its own end.
+TEST_F(TrapRicochetTest, BounceTakesOverTheFlight)
+{
+    for (bool farStepsAway : {false, true})
+    {
+        SCOPED_TRACE(farStepsAway ? "the next target steps away" : "the next target stays");
+        world = NewWorld();
+        Stage stage(*world);
+        TrapRicochet& arrow = StageArrow(stage, {0.5f, 0.5f});
+        Dummy first = AddDummy(stage, "First", {0, 0, 4.5f}, 100);
+        Dummy far = AddDummy(stage, "Far", {8, 0, 3.7f}, 100);
+        stage.Go();
+        engine::Ref<engine::SceneObject> flying = arrow.Object().Handle();
+        arrow.hpDamage = 20;
+        arrow.SetRicochetRange(20.0f);
+        world->RunFrames(2);
+        const double launched = world->Time().Now();
+        Launch(arrow, {0, 0, 5}, 0.5f); // would end before the bounce reaches Far
+
+        while (first.mortal->Health.Value() == 100 && world->Time().Now() < launched + 1.0)
+        {
+            world->Step();
+        }
+        ASSERT_EQ(first.mortal->Health.Value(), 80);
+        const double bounced = world->Time().Now();
+        if (farStepsAway)
+        {
+            far.root->GetTransform().SetPosition({8, 0, 30});
+        }
+        world->RunFor(launched + 0.7 - world->Time().Now());
+        EXPECT_EQ(far.mortal->Health.Value(), farStepsAway ? 100 : 90);
+        if (farStepsAway)
+        {
+            EXPECT_TRUE(flying.IsAlive()) << "still on its bounce, which lasts 20 / 50 seconds";
+            EXPECT_GT(flying->GetTransform().Position().x, 4.0f) << "on the bounce's line, not the launch's";
+            world->RunFor(bounced + 0.45 - world->Time().Now());
+            EXPECT_FALSE(flying.IsAlive());
+        }
+    }
 }
 
 } // namespace
