@@ -47,6 +47,7 @@ TEST_F(DamageAreaTest, DrainsEveryIntervalDownToExactlyZero)
     Stage stage(*world);
     StageArea(stage, 1.0f, 5);
     Dummy hero = AddDummy(stage, "Hero", {1, 0, 0}, 12, TargetType::Player);
+    hero.mortal->dontDestroyOnDeath = true; // read after its death
     Dummy outsider = AddDummy(stage, "Outsider", {9, 0, 0}, 12);
     Dummy wrongKind = AddDummy(stage, "Dummy", {0, 0, 1}, 12, TargetType::Targets);
     stage.Go();

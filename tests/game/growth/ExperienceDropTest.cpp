@@ -71,6 +71,7 @@ TEST_F(ExperienceDropTest, OrbFallsHalfASecondLaterAboveTheDeathPosition)
         enemy.mortal->dontDestroyOnDeath = removal == Removal::StaysAsACorpse;
         stage.Go();
         world->RunFrames(1);
+        engine::Ref<engine::SceneObject> enemyObject = enemy.root->Handle();
 
         enemy.mortal->ApplyDamage(100);
         const double death = world->Time().Now();
@@ -82,7 +83,7 @@ TEST_F(ExperienceDropTest, OrbFallsHalfASecondLaterAboveTheDeathPosition)
         EXPECT_TRUE(Orbs().empty()) << "too early";
         if (removal == Removal::ByItsDeathSequence)
         {
-            EXPECT_TRUE(enemy.root->IsDestroyed()) << "the enemy was removed during the wait";
+            EXPECT_FALSE(enemyObject.IsAlive()) << "the enemy was removed during the wait";
         }
         world->RunFor(death + 0.55 - world->Time().Now());
 
