@@ -53,14 +53,8 @@ void RegisterRelayAndTrapTypes()
         .Field("meshRenderer", &Trap::meshRenderer)
         .Field("effectParticleSystem", &Trap::effectParticleSystem)
         .Field("damageCollider", &Trap::damageCollider);
-    // The base's fields listed again: the registry does not carry them over to a derived type.
     registry.Component<TrapRicochet>("TrapRicochet")
-        .Field<std::vector<TargetType>>("TargetTypes", &TrapRicochet::TargetTypes)
-        .Field<int32_t>("hpDamage", &TrapRicochet::hpDamage)
-        .Field<engine::Ref<engine::ParticleEffect>>("particleSystem", &TrapRicochet::particleSystem)
-        .Field<engine::Ref<engine::MeshRenderer>>("meshRenderer", &TrapRicochet::meshRenderer)
-        .Field<engine::Ref<engine::ParticleEffect>>("effectParticleSystem", &TrapRicochet::effectParticleSystem)
-        .Field<engine::Ref<TargetContainingRange>>("damageCollider", &TrapRicochet::damageCollider)
+        .Base<Trap>()
         .Field("ricochetDamages", &TrapRicochet::ricochetDamages)
         .Field("ricochetRange", &TrapRicochet::ricochetRange);
     registry.Component<DamageArea>("DamageArea")
