@@ -26,9 +26,9 @@ void AnimationStateSwitcher::Switch(engine::Animator& animator, bool on) const
     // Handles, not pointers: an effect switched on may end up destroying a controller further down the list.
     std::vector<engine::Ref<AnimationStateSwitcherController>> matching;
     for (AnimationStateSwitcherController* controller :
-         animator.Object().GetComponentsInChildren<AnimationStateSwitcherController>(false))
+         animator.Object().GetComponentsInChildren<AnimationStateSwitcherController>(engine::Search::ActiveAndEnabled))
     {
-        if (controller->IsActiveAndEnabled() && controller->HasKey(key))
+        if (controller->HasKey(key))
         {
             matching.emplace_back(*controller);
         }
