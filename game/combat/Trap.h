@@ -7,8 +7,9 @@
 // and kill experience.
 //
 // Dead and destroyed targets stay listed in the damage zone (colliders that
-// switch off send no exit), so each hit skips them: a report always names a
-// target that was alive when this trap struck it.
+// switch off send no exit), so each hit skips them, and a corpse touching the
+// trap does not set it off: a report always names a target that was alive when
+// this trap struck it, so "dead after the hit" means this hit killed it.
 #include "game/combat/TargetType.h"
 
 #include "engine/core/EventStream.h"

@@ -9,7 +9,6 @@
 #include "engine/tween/Tweens.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace game
