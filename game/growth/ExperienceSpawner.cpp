@@ -14,7 +14,8 @@ namespace game
 
 namespace
 {
-// Free of the spawner: the enemy may be gone by the time the orb falls.
+// Free of the spawner: the enemy may be gone by the time the orb falls, so everything the drop
+// needs is handed over at the moment of death. It ends with the scene.
 engine::Task<void> DropOrb(engine::World& world, engine::TemplateRef<Experience> orb, glm::vec3 at, int32_t count)
 {
     auto delay = engine::Delay(world.Routines(), ExperienceSpawner::DropDelay);
@@ -49,8 +50,7 @@ void ExperienceSpawner::Drop()
         return;
     }
     dropped_ = true;
-    GetWorld().Routines().Start(
-        DropOrb(GetWorld(), experienceTemplate, GetTransform().Position(), ExperienceCount));
+    StartSceneRoutine(&DropOrb, experienceTemplate, GetTransform().Position(), ExperienceCount);
 }
 
 } // namespace game
