@@ -4,11 +4,11 @@
 #include "game/growth/ExperienceSpawner.h"
 
 #include "engine/core/Log.h"
-#include "engine/effects/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/TemplateRef.h"
 #include "engine/scene/World.h"
+#include "engine/view/MeshRenderer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -199,7 +199,8 @@ TEST_F(OrbPickUpTest, OrbWithoutColliderStopsWithAnErrorAndIsNotCollectedTwice)
     orb.StartRoutine(orb.ReceiveExperience());
     world->RunFrames(2);
 
-    EXPECT_TRUE(log.Contains("Experience on \"Broken\": the orb has no collider")) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("Experience on \"Broken\": the orb has no collider"))
+        << ::testing::PrintToString(log.Lines());
     EXPECT_FALSE(renderer.Enabled());
     EXPECT_TRUE(orb.IsCollected());
     EXPECT_FALSE(object.IsDestroyed());
