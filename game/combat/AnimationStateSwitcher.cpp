@@ -26,7 +26,8 @@ void AnimationStateSwitcher::Switch(engine::Animator& animator, bool on) const
     // Handles, not pointers: an effect switched on may end up destroying a controller further down the list.
     std::vector<engine::Ref<AnimationStateSwitcherController>> matching;
     for (AnimationStateSwitcherController* controller :
-         animator.Object().GetComponentsInChildren<AnimationStateSwitcherController>(engine::Search::ActiveAndEnabled))
+         animator.Object().GetComponentsInChildren<AnimationStateSwitcherController>(
+             engine::Search::ActiveAndEnabled))
     {
         if (controller->HasKey(key))
         {

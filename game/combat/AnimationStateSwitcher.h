@@ -15,8 +15,10 @@ class AnimationStateSwitcher final : public engine::AnimatorBehaviour
     // Field, set in the controller file.
     std::string key;
 
-    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layerIndex) override;
-    void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layerIndex) override;
+    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state,
+                      int layerIndex) override;
+    void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& state,
+                     int layerIndex) override;
 
   private:
     void Switch(engine::Animator& animator, bool on) const;

@@ -9,7 +9,8 @@
 namespace game
 {
 
-inline engine::Ref<ICharacterController> FindCharacterController(const engine::Ref<engine::SceneObject>& holder)
+inline engine::Ref<ICharacterController>
+FindCharacterController(const engine::Ref<engine::SceneObject>& holder)
 {
     engine::SceneObject* object = holder.Get();
     if (!object)

@@ -39,7 +39,8 @@ void DamageArea::OnTriggerExit(engine::Collider& other)
     }
     // Compared by identity: destroyed entries all read as empty and must not be taken for this one.
     auto it = std::find_if(mortableCharacters.begin(), mortableCharacters.end(),
-                           [character](const engine::Ref<MortalCharacter>& entry) { return entry.Get() == character; });
+                           [character](const engine::Ref<MortalCharacter>& entry)
+                           { return entry.Get() == character; });
     if (it != mortableCharacters.end())
     {
         mortableCharacters.erase(it);

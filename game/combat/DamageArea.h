@@ -28,8 +28,8 @@ class DamageArea final : public engine::Component
 
     // Fields, set in the editor.
     std::vector<TargetType> TargetTypes;
-    int32_t hpDamage = 0;       // health removed per tick
-    float hpDamageTime = 0.0f;  // seconds between ticks
+    int32_t hpDamage = 0;      // health removed per tick
+    float hpDamageTime = 0.0f; // seconds between ticks
     // Characters inside, once per accepted collider.
     std::vector<engine::Ref<MortalCharacter>> mortableCharacters;
 

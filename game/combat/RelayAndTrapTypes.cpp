@@ -5,18 +5,18 @@
 #include "game/combat/AttackAnimationHandler.h"
 #include "game/combat/DamageArea.h"
 #include "game/combat/RangeAttackAnimationHandler.h"
+#include "game/combat/RicochetRange.h"
 #include "game/combat/SlashEffectController.h"
 #include "game/combat/TargetContainingRange.h"
 #include "game/combat/Trap.h"
 #include "game/combat/TrapRicochet.h"
-#include "game/combat/RicochetRange.h"
 #include "game/combat/WeaponTypeSetter.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorBehaviourRegistry.h"
-#include "engine/view/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/view/MeshRenderer.h"
 
 namespace game
 {

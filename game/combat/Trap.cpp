@@ -3,12 +3,12 @@
 #include "game/combat/Target.h"
 #include "game/combat/TargetContainingRange.h"
 
-#include "engine/view/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/view/MeshRenderer.h"
 
 namespace game
 {
@@ -116,10 +116,12 @@ engine::Task<void> Trap::PlayBurst()
     burst->Play();
     engine::Ref<engine::ParticleEffect> handle = particleSystem;
     // A named wait: g++ may end temporaries of a co_await expression too early.
-    auto finished = engine::WaitWhile(GetWorld().Routines(), [handle] {
-        const engine::ParticleEffect* effect = handle.Get();
-        return effect && effect->IsPlaying();
-    });
+    auto finished = engine::WaitWhile(GetWorld().Routines(),
+                                      [handle]
+                                      {
+                                          const engine::ParticleEffect* effect = handle.Get();
+                                          return effect && effect->IsPlaying();
+                                      });
     co_await finished;
 }
 

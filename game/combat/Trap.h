@@ -39,10 +39,11 @@ class Trap : public engine::Component
     // Fields, set in the editor.
     std::vector<TargetType> TargetTypes;
     int32_t hpDamage = 0; // the hero's controller overwrites it on its projectiles
-    engine::Ref<engine::ParticleEffect> particleSystem;       // burst on a hit; may be empty
-    engine::Ref<engine::MeshRenderer> meshRenderer;           // hidden on a hit; may be empty
-    engine::Ref<engine::ParticleEffect> effectParticleSystem; // standing effect, switched off on a hit; may be empty
-    engine::Ref<TargetContainingRange> damageCollider;        // when set, a hit strikes everything inside it
+    engine::Ref<engine::ParticleEffect> particleSystem; // burst on a hit; may be empty
+    engine::Ref<engine::MeshRenderer> meshRenderer;     // hidden on a hit; may be empty
+    engine::Ref<engine::ParticleEffect>
+        effectParticleSystem;                          // standing effect, switched off on a hit; may be empty
+    engine::Ref<TargetContainingRange> damageCollider; // when set, a hit strikes everything inside it
 
     // The trap can still be set off.
     bool active = true;

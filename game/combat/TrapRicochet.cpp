@@ -103,16 +103,18 @@ void TrapRicochet::BounceTowards(const Target& next)
     // once the bounce is over, and its end would remove the projectile in mid-bounce.
     flight_.Kill();
     engine::Ref<engine::SceneObject> projectile = Object().Handle();
-    flight_ = engine::Tweens::Move(Object(), end, RangeAttackProjectileMaxDistance / RangeAttackProjectileSpeed,
-                                   engine::Ease::Linear);
+    flight_ = engine::Tweens::Move(
+        Object(), end, RangeAttackProjectileMaxDistance / RangeAttackProjectileSpeed, engine::Ease::Linear);
     // A bounce that reaches nobody ends like any missed shot: an armed projectile left lying would
     // hit whoever walked into it later.
-    flight_.OnComplete([projectile] {
-        if (engine::SceneObject* leftover = projectile.Get())
+    flight_.OnComplete(
+        [projectile]
         {
-            leftover->GetWorld().Destroy(*leftover);
-        }
-    });
+            if (engine::SceneObject* leftover = projectile.Get())
+            {
+                leftover->GetWorld().Destroy(*leftover);
+            }
+        });
 
     const float factor = ricochetDamages.front();
     hpDamage = static_cast<int32_t>(factor * static_cast<float>(hpDamage));

@@ -13,21 +13,24 @@ void CharacterExperience::OnCreated()
 {
     if (levelExperience.empty())
     {
-        engine::Log::Format("CharacterExperience on \"{0}\": levelExperience is empty; the hero stays at level 1",
-                            Object().Path());
+        engine::Log::Format(
+            "CharacterExperience on \"{0}\": levelExperience is empty; the hero stays at level 1",
+            Object().Path());
     }
     const auto n = static_cast<int32_t>(levelExperience.size());
     // Creation order is the update order: each derived value recomputes where it subscribed.
     level_ = std::make_unique<engine::DerivedValue<int32_t>>([this] { return LevelFor(experience_.Value()); },
                                                              experience_);
     expInLevel_ = std::make_unique<engine::DerivedValue<int32_t>>(
-        [this] {
+        [this]
+        {
             // Below a first threshold above 0 the level has not begun yet: nothing in it.
             return std::max(0, experience_.Value() - LevelStart(level_->Value()));
         },
         experience_);
     maxExpInLevel_ = std::make_unique<engine::DerivedValue<int32_t>>(
-        [this, n] {
+        [this, n]
+        {
             const int32_t level = level_->Value();
             if (level < n)
             {
@@ -38,7 +41,8 @@ void CharacterExperience::OnCreated()
         },
         *level_);
     levelTotalExp_ = std::make_unique<engine::DerivedValue<int32_t>>(
-        [this, n] {
+        [this, n]
+        {
             if (n == 0)
             {
                 return 0;
@@ -48,12 +52,14 @@ void CharacterExperience::OnCreated()
         },
         experience_);
 
-    Own(level_->Subscribe([this](int32_t level) {
-        if (level > 1 && levelUpEffect)
+    Own(level_->Subscribe(
+        [this](int32_t level)
         {
-            levelUpEffect->Play();
-        }
-    }));
+            if (level > 1 && levelUpEffect)
+            {
+                levelUpEffect->Play();
+            }
+        }));
 }
 
 int32_t CharacterExperience::LevelFor(int32_t experience) const
@@ -91,8 +97,8 @@ void CharacterExperience::SetLevel(int level)
 
 void CharacterExperience::Award(int32_t amount)
 {
-    engine::Log::Format("{0} received {1} exp. {2}/{3}", Object().Name(), amount, experience_.Value() + amount,
-                        levelTotalExp_->Value());
+    engine::Log::Format("{0} received {1} exp. {2}/{3}", Object().Name(), amount,
+                        experience_.Value() + amount, levelTotalExp_->Value());
     experience_.Set(experience_.Value() + amount);
 }
 

@@ -1,12 +1,12 @@
 #include "game/growth/Experience.h"
 
 #include "engine/core/Log.h"
-#include "engine/view/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/view/MeshRenderer.h"
 
 namespace game
 {
@@ -32,7 +32,8 @@ engine::Task<void> Experience::ReceiveExperience()
     collected_ = true;
     engine::MeshRenderer* renderer = meshRenderer.Get();
     engine::Collider* body = collider.Get();
-    // Whatever is there goes off even when the other part is missing: a collider left on would be picked up again.
+    // Whatever is there goes off even when the other part is missing: a collider left on would be picked up
+    // again.
     if (renderer)
     {
         renderer->SetEnabled(false);
@@ -43,18 +44,21 @@ engine::Task<void> Experience::ReceiveExperience()
     }
     if (!renderer || !body)
     {
-        engine::Log::Format("Experience on \"{0}\": the orb has no {1} on its own object; its pick-up stops here",
-                            Object().Path(), !renderer ? "mesh renderer" : "collider");
+        engine::Log::Format(
+            "Experience on \"{0}\": the orb has no {1} on its own object; its pick-up stops here",
+            Object().Path(), !renderer ? "mesh renderer" : "collider");
         co_return;
     }
     if (engine::ParticleEffect* effect = particles.Get())
     {
         effect->Play();
         engine::Ref<engine::ParticleEffect> handle = particles;
-        auto finished = engine::WaitWhile(GetWorld().Routines(), [handle] {
-            const engine::ParticleEffect* playing = handle.Get();
-            return playing && playing->IsPlaying();
-        });
+        auto finished = engine::WaitWhile(GetWorld().Routines(),
+                                          [handle]
+                                          {
+                                              const engine::ParticleEffect* playing = handle.Get();
+                                              return playing && playing->IsPlaying();
+                                          });
         co_await finished;
     }
     GetWorld().Destroy(Object());

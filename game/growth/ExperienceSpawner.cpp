@@ -14,12 +14,15 @@ namespace game
 
 namespace
 {
-// Free of the spawner: the enemy may be gone by the time the orb falls.
-engine::Task<void> DropOrb(engine::World& world, engine::TemplateRef<Experience> orb, glm::vec3 at, int32_t count)
+// Free of the spawner: the enemy may be gone by the time the orb falls, so everything the drop
+// needs is handed over at the moment of death. It ends with the scene.
+engine::Task<void> DropOrb(engine::World& world, engine::TemplateRef<Experience> orb, glm::vec3 at,
+                           int32_t count)
 {
     auto delay = engine::Delay(world.Routines(), ExperienceSpawner::DropDelay);
     co_await delay;
-    engine::Ref<Experience> copy = world.Instantiate(orb, at + glm::vec3(0.0f, ExperienceSpawner::DropHeight, 0.0f));
+    engine::Ref<Experience> copy =
+        world.Instantiate(orb, at + glm::vec3(0.0f, ExperienceSpawner::DropHeight, 0.0f));
     if (Experience* dropped = copy.Get())
     {
         dropped->ExperienceCount = count;
@@ -34,12 +37,14 @@ void ExperienceSpawner::OnStart()
     {
         return;
     }
-    Own(character->IsDead.Subscribe([this](bool dead) {
-        if (dead)
+    Own(character->IsDead.Subscribe(
+        [this](bool dead)
         {
-            Drop();
-        }
-    }));
+            if (dead)
+            {
+                Drop();
+            }
+        }));
 }
 
 void ExperienceSpawner::Drop()
@@ -49,8 +54,7 @@ void ExperienceSpawner::Drop()
         return;
     }
     dropped_ = true;
-    GetWorld().Routines().Start(
-        DropOrb(GetWorld(), experienceTemplate, GetTransform().Position(), ExperienceCount));
+    StartSceneRoutine(&DropOrb, experienceTemplate, GetTransform().Position(), ExperienceCount);
 }
 
 } // namespace game

@@ -78,7 +78,9 @@ TEST_F(AnimationRelayTest, ShootEventsAreThrottledToOneInEveryThreeTenthsOfASeco
         {"0.3 apart", {{1.0, "shoot"}, {1.3, "shoot"}}, 2},
         // 1.1 and 1.4 do not survive being held as floats: the gap must still count as 0.3.
         {"0.3 apart on awkward times", {{1.1, "shoot"}, {1.4, "shoot"}, {1.7, "shoot"}}, 3},
-        {"a burst, then the next burst", {{1.0, "shoot"}, {1.1, "shoot"}, {1.2, "shoot"}, {1.35, "shoot"}}, 2},
+        {"a burst, then the next burst",
+         {{1.0, "shoot"}, {1.1, "shoot"}, {1.2, "shoot"}, {1.35, "shoot"}},
+         2},
         {"a cast holds off the next shot", {{1.0, "cast"}, {1.2, "shoot"}}, 1},
         {"casts are never held off", {{1.0, "cast"}, {1.05, "cast"}, {1.1, "shoot"}, {1.15, "cast"}}, 3},
         {"a shot does not hold off a cast", {{1.0, "shoot"}, {1.1, "cast"}}, 2},
@@ -151,10 +153,12 @@ TEST_F(AnimationRelayTest, WeaponTypeReachesTheAnimatorAsItsNumber)
     for (const auto& [name, number] : cases)
     {
         SCOPED_TRACE(name);
-        assets.Write(std::string("scenes/Weapon") + name + ".json", std::string(R"({"objects": [{
+        assets.Write(std::string("scenes/Weapon") + name + ".json",
+                     std::string(R"({"objects": [{
             "name": "Model", "components": [
               { "type": "Animator" },
-              { "type": "WeaponTypeSetter", "weaponType": ")") + name + R"(", "animator": { "object": "Model" } } ]
+              { "type": "WeaponTypeSetter", "weaponType": ")") +
+                         name + R"(", "animator": { "object": "Model" } } ]
         }]})");
         ASSERT_TRUE(world.LoadScene(std::string("Weapon") + name)) << name;
         world.RunFrames(1);
@@ -193,8 +197,8 @@ TEST_F(AnimationRelayTest, StateSwitcherTurnsMatchingEffectsOnAndOff)
         engine::ParticleEffect* effect = nullptr;
     };
     std::vector<Switched> switched = {
-        {"Hand", "spell", true, true, true},   {"Staff/Tip", "spell", true, true, true},
-        {"Aura", "other", true, true, false},  {"Sleeping", "spell", false, true, false},
+        {"Hand", "spell", true, true, true},       {"Staff/Tip", "spell", true, true, true},
+        {"Aura", "other", true, true, false},      {"Sleeping", "spell", false, true, false},
         {"Disabled", "spell", true, false, false},
     };
     engine::SceneObject& staff = stage.Add("Staff", &root);

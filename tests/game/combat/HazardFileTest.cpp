@@ -52,7 +52,8 @@ TEST(HazardFileTest, TrapsRicochetsAndAreasAreReadAndCopiedWithTheirFields)
     const Trap* spikes = world.FindByPath("Spikes")->GetComponent<Trap>();
     EXPECT_EQ(spikes->TargetTypes, std::vector<TargetType>{TargetType::Player});
     EXPECT_EQ(spikes->hpDamage, 30);
-    EXPECT_EQ(spikes->damageCollider.Get(), world.FindByPath("Spikes/Zone")->GetComponent<TargetContainingRange>());
+    EXPECT_EQ(spikes->damageCollider.Get(),
+              world.FindByPath("Spikes/Zone")->GetComponent<TargetContainingRange>());
 
     const DamageArea* swamp = world.FindByPath("Swamp")->GetComponent<DamageArea>();
     EXPECT_EQ(swamp->hpDamage, 5);

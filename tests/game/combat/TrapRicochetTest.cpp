@@ -43,7 +43,8 @@ class TrapRicochetTest : public ::testing::Test
         arrow.SetRicochetRange(attackRange);
         reports = std::make_shared<std::vector<std::string>>();
         arrow.Object().Own(arrow.attackTarget.Subscribe(
-            [list = reports, range = search](const int32_t& dealt, const engine::Ref<Target>& target) {
+            [list = reports, range = search](const int32_t& dealt, const engine::Ref<Target>& target)
+            {
                 list->push_back(std::to_string(dealt) + " " + target->Object().Name() + " radius " +
                                 std::to_string(static_cast<int>(range->Radius())));
             }));
@@ -56,12 +57,14 @@ class TrapRicochetTest : public ::testing::Test
     {
         engine::Ref<engine::SceneObject> projectile = arrow.Object().Handle();
         engine::TweenHandle flight = engine::Tweens::Move(arrow.Object(), end, seconds, engine::Ease::Linear);
-        flight.OnComplete([projectile] {
-            if (engine::SceneObject* leftover = projectile.Get())
+        flight.OnComplete(
+            [projectile]
             {
-                leftover->GetWorld().Destroy(*leftover);
-            }
-        });
+                if (engine::SceneObject* leftover = projectile.Get())
+                {
+                    leftover->GetWorld().Destroy(*leftover);
+                }
+            });
         arrow.SetFlight(flight);
     }
 
@@ -93,7 +96,8 @@ TEST_F(TrapRicochetTest, BouncesToTheNearestFreshTargetWithHalvingDamageAndRadiu
 
     world->RunFor(2.0);
 
-    EXPECT_EQ(*reports, (std::vector<std::string>{"25 First radius 20", "12 Second radius 10", "6 Third radius 5"}));
+    EXPECT_EQ(*reports,
+              (std::vector<std::string>{"25 First radius 20", "12 Second radius 10", "6 Third radius 5"}));
     EXPECT_EQ(first.mortal->Health.Value(), 75);
     EXPECT_EQ(second.mortal->Health.Value(), 88);
     EXPECT_EQ(third.mortal->Health.Value(), 94);
@@ -142,7 +146,8 @@ TEST_F(TrapRicochetTest, TargetWithTwoCollidersIsHitOnceWhileTheBurstPlays)
 {
     Stage stage(*world);
     TrapRicochet& arrow = StageArrow(stage, {0.5f});
-    arrow.particleSystem = engine::Ref<engine::ParticleEffect>(AddEffect(stage.Add("Burst", &arrow.Object()), 0.3f));
+    arrow.particleSystem =
+        engine::Ref<engine::ParticleEffect>(AddEffect(stage.Add("Burst", &arrow.Object()), 0.3f));
     Dummy brute = AddDummy(stage, "Brute", {0, 0, 4}, 100);
     AddSphere(*brute.root, 0.7f, false);
     Dummy passer = AddDummy(stage, "Passer", {0, 0, 5.2f}, 100);

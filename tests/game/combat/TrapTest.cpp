@@ -35,7 +35,8 @@ class TrapTest : public ::testing::Test
         trap.effectParticleSystem = engine::Ref<engine::ParticleEffect>(standing);
         if (burst > 0)
         {
-            trap.particleSystem = engine::Ref<engine::ParticleEffect>(AddEffect(stage.Add("Burst", &root), burst));
+            trap.particleSystem =
+                engine::Ref<engine::ParticleEffect>(AddEffect(stage.Add("Burst", &root), burst));
         }
         return trap;
     }
@@ -53,9 +54,9 @@ class TrapTest : public ::testing::Test
     void Listen(Trap& trap)
     {
         reports = std::make_shared<std::vector<std::string>>();
-        trap.Object().Own(trap.attackTarget.Subscribe([list = reports](const int32_t& damage, const engine::Ref<Target>& t) {
-            list->push_back(std::to_string(damage) + " " + (t ? t->Object().Name() : "(gone)"));
-        }));
+        trap.Object().Own(trap.attackTarget.Subscribe(
+            [list = reports](const int32_t& damage, const engine::Ref<Target>& t)
+            { list->push_back(std::to_string(damage) + " " + (t ? t->Object().Name() : "(gone)")); }));
     }
 
     // The hero steps onto the spikes.

@@ -99,20 +99,27 @@ TEST_F(CharacterExperienceTest, AwardCrossingTwoLevelsNotifiesOnceInTheFixedOrde
 {
     CharacterExperience& hero = MakeHero({0, 10, 25, 45});
     std::vector<std::string> journal;
-    auto onLevel = hero.Level().Subscribe([&](int32_t level) {
-        journal.push_back("level " + std::to_string(level) + " effect " + (effect->IsPlaying() ? "on" : "off") +
-                          " max " + std::to_string(hero.MaxExpInLevel().Value()) + " inLevel " +
-                          std::to_string(hero.ExpInLevel().Value()) + " total " +
-                          std::to_string(hero.LevelTotalExp().Value()));
-    });
-    auto onInLevel = hero.ExpInLevel().Subscribe([&](int32_t value) {
-        journal.push_back("inLevel " + std::to_string(value) + " total " +
-                          std::to_string(hero.LevelTotalExp().Value()));
-    });
-    auto onExperience = hero.Experience().Subscribe([&](int32_t value) {
-        journal.push_back("experience " + std::to_string(value) + " total " +
-                          std::to_string(hero.LevelTotalExp().Value()));
-    });
+    auto onLevel = hero.Level().Subscribe(
+        [&](int32_t level)
+        {
+            journal.push_back("level " + std::to_string(level) + " effect " +
+                              (effect->IsPlaying() ? "on" : "off") + " max " +
+                              std::to_string(hero.MaxExpInLevel().Value()) + " inLevel " +
+                              std::to_string(hero.ExpInLevel().Value()) + " total " +
+                              std::to_string(hero.LevelTotalExp().Value()));
+        });
+    auto onInLevel = hero.ExpInLevel().Subscribe(
+        [&](int32_t value)
+        {
+            journal.push_back("inLevel " + std::to_string(value) + " total " +
+                              std::to_string(hero.LevelTotalExp().Value()));
+        });
+    auto onExperience = hero.Experience().Subscribe(
+        [&](int32_t value)
+        {
+            journal.push_back("experience " + std::to_string(value) + " total " +
+                              std::to_string(hero.LevelTotalExp().Value()));
+        });
     journal.clear();
 
     hero.Award(30);

@@ -4,11 +4,12 @@
 #include "game/growth/ExperienceSpawner.h"
 
 #include "engine/core/Log.h"
-#include "engine/view/MeshRenderer.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/TemplateRef.h"
 #include "engine/scene/World.h"
+#include "engine/view/MeshRenderer.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ class ExperienceDropTest : public ::testing::Test
     // The orb template is kept out of the world, as a template file's objects are.
     ExperienceDropTest() : orbTemplate(world->NewStagedObject("Orb"))
     {
+        game::InstallGame(*world);
         orbTemplate->AddComponent<engine::MeshRenderer>().shape = engine::MeshShape::Sphere;
         AddSphere(*orbTemplate, 0.3f, true);
         orbTemplate->AddComponent<Experience>();
@@ -44,7 +46,9 @@ class ExperienceDropTest : public ::testing::Test
 
     std::vector<Experience*> Orbs() const { return world->FindAll<Experience>(); }
 
-    std::unique_ptr<engine::World> world = NewWorld();
+    testsupport::TempDir assets;
+    std::unique_ptr<engine::World> world =
+        std::make_unique<engine::World>(engine::WorldSettings{.assetDir = assets.Path()});
     std::unique_ptr<engine::SceneObject> orbTemplate;
 };
 
@@ -115,6 +119,25 @@ TEST_F(ExperienceDropTest, CharacterBroughtBackAndKilledAgainDropsNoSecondOrb)
     EXPECT_EQ(Orbs().size(), 1u);
 }
 
+TEST_F(ExperienceDropTest, DropEndsWithItsScene)
+{
+    assets.Write("scenes/build.json", R"({"scenes": ["Field", "Lobby"]})");
+    assets.Write("scenes/Field.json", R"({"objects": []})");
+    assets.Write("scenes/Lobby.json", R"({"objects": []})");
+    ASSERT_TRUE(world->LoadScene("Field"));
+    Stage stage(*world);
+    Dummy enemy = StageEnemy(stage, {0, 0, 0}, 4);
+    stage.Go();
+    world->RunFrames(1);
+
+    enemy.mortal->ApplyDamage(100);
+    world->RunFor(0.2);
+    ASSERT_TRUE(world->LoadScene("Lobby"));
+    world->RunFor(1.0);
+
+    EXPECT_TRUE(Orbs().empty()) << "no orb falls into the next scene";
+}
+
 class OrbPickUpTest : public ExperienceDropTest
 {
   protected:
@@ -176,7 +199,8 @@ TEST_F(OrbPickUpTest, OrbWithoutColliderStopsWithAnErrorAndIsNotCollectedTwice)
     orb.StartRoutine(orb.ReceiveExperience());
     world->RunFrames(2);
 
-    EXPECT_TRUE(log.Contains("Experience on \"Broken\": the orb has no collider")) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("Experience on \"Broken\": the orb has no collider"))
+        << ::testing::PrintToString(log.Lines());
     EXPECT_FALSE(renderer.Enabled());
     EXPECT_TRUE(orb.IsCollected());
     EXPECT_FALSE(object.IsDestroyed());
