@@ -28,7 +28,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
+        auto value = [&]() -> std::optional<std::string>
+        {
             if (i + 1 >= argc)
             {
                 error = std::string(arg) + " needs a value";

@@ -24,7 +24,10 @@ struct StepStart final : engine::WorldSystem
 };
 struct StepStop final : engine::WorldSystem
 {
-    void FixedStep() override { gStepSeconds += std::chrono::duration<double>(Clock::now() - gStepStart).count(); }
+    void FixedStep() override
+    {
+        gStepSeconds += std::chrono::duration<double>(Clock::now() - gStepStart).count();
+    }
 };
 
 void Count(benchmark::State& state, const arenabench::Arena& arena)

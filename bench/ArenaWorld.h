@@ -77,7 +77,8 @@ template <class Before = void, class After = void> Arena BuildArena(int targets)
     }
     for (int i = 0; i < targets; ++i)
     {
-        const glm::vec3 at = CellCentre(i % kColumns, i / kColumns) - glm::vec3(kColumnSpacing, 0, kRowSpacing) * 0.5f;
+        const glm::vec3 at =
+            CellCentre(i % kColumns, i / kColumns) - glm::vec3(kColumnSpacing, 0, kRowSpacing) * 0.5f;
         engine::SceneObject& copy = world.Instantiate(*target, at);
         auto* mortal = copy.GetComponent<game::MortalCharacter>();
         mortal->MaximumHP.Set(1'000'000'000);
@@ -88,7 +89,8 @@ template <class Before = void, class After = void> Arena BuildArena(int targets)
     game::PlayerController* warrior = world.FindFirst<game::ArenaHeroSpawner>()->Hero();
     warrior->GetTransform().SetPosition(CellCentre(12, 5));
     arena.heroes.emplace_back(*warrior);
-    const std::pair<const char*, glm::vec3> others[] = {{"ArcherHero", CellCentre(4, 5)}, {"CasterHero", CellCentre(20, 5)}};
+    const std::pair<const char*, glm::vec3> others[] = {{"ArcherHero", CellCentre(4, 5)},
+                                                        {"CasterHero", CellCentre(20, 5)}};
     for (const auto& [name, at] : others)
     {
         engine::Ref<engine::SceneObject> model = world.Assets().Template(name);

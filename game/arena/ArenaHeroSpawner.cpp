@@ -3,11 +3,11 @@
 #include "game/combat/PlayerController.h"
 
 #include "engine/core/Log.h"
-#include "engine/view/FollowCamera.h"
 #include "engine/input/Joystick.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/view/FollowCamera.h"
 
 namespace game
 {
@@ -55,8 +55,8 @@ void ArenaHeroSpawner::OnStart()
     const CharacterData* data = list ? list->Find(heroId) : nullptr;
     if (!data || !data->Template)
     {
-        engine::Log::Write(Object().Path() + ": no hero \"" + heroId + "\" with a template in the catalogue (" +
-                           KnownIds(list) + ")");
+        engine::Log::Write(Object().Path() + ": no hero \"" + heroId +
+                           "\" with a template in the catalogue (" + KnownIds(list) + ")");
         return;
     }
     engine::World& world = GetWorld();

@@ -4,10 +4,10 @@
 #include "game/arena/TrainingTarget.h"
 #include "game/combat/MortalCharacter.h"
 
-#include "engine/view/FollowCamera.h"
 #include "engine/input/Joystick.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/view/FollowCamera.h"
 
 namespace game
 {

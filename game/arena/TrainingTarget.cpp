@@ -18,20 +18,22 @@ void TrainingTarget::OnStart()
         return;
     }
     health_ = mortal->Health.Value();
-    Own(mortal->Health.Subscribe([this](int32_t health) {
-        const int32_t lost = health_ - health;
-        health_ = health;
-        if (lost <= 0)
+    Own(mortal->Health.Subscribe(
+        [this](int32_t health)
         {
-            return;
-        }
-        engine::Transform* anchor = labelAnchor.Get();
-        ShowingUpValuesPool* pool = GetWorld().FindFirst<ShowingUpValuesPool>();
-        if (pool)
-        {
-            pool->ShowUpEnemyDamage(lost, anchor ? *anchor : GetTransform());
-        }
-    }));
+            const int32_t lost = health_ - health;
+            health_ = health;
+            if (lost <= 0)
+            {
+                return;
+            }
+            engine::Transform* anchor = labelAnchor.Get();
+            ShowingUpValuesPool* pool = GetWorld().FindFirst<ShowingUpValuesPool>();
+            if (pool)
+            {
+                pool->ShowUpEnemyDamage(lost, anchor ? *anchor : GetTransform());
+            }
+        }));
 }
 
 } // namespace game

@@ -153,7 +153,8 @@ void PlayerController::OnPhysicsStep()
 
 bool PlayerController::HasLiveTarget() const
 {
-    return std::any_of(targets.begin(), targets.end(), [](const engine::Ref<Target>& t) { return t.IsAlive(); });
+    return std::any_of(targets.begin(), targets.end(),
+                       [](const engine::Ref<Target>& t) { return t.IsAlive(); });
 }
 
 void PlayerController::PruneDestroyed()
@@ -226,14 +227,16 @@ void PlayerController::StartAttack(Target& target)
         // value comes at once, so a target already dead is dropped straight away.
         engine::Ref<Target> watched(target);
         engine::Ref<PlayerController> self(*this);
-        deathWatches_.push_back(mortal->IsDead.Subscribe([self, watched](bool dead) {
-            PlayerController* controller = self.Get();
-            Target* t = watched.Get();
-            if (dead && controller && t)
+        deathWatches_.push_back(mortal->IsDead.Subscribe(
+            [self, watched](bool dead)
             {
-                controller->StopAttack(*t);
-            }
-        }));
+                PlayerController* controller = self.Get();
+                Target* t = watched.Get();
+                if (dead && controller && t)
+                {
+                    controller->StopAttack(*t);
+                }
+            }));
     }
 }
 
@@ -424,7 +427,8 @@ engine::Task<void> PlayerController::RunAttackLoop(engine::Task<void> loop,
     // Whether the loop stops because its targets are gone or because it failed, the attack is over: a
     // hero still marked as attacking would never start a loop for the next target.
     const uint64_t serial = loopSerial_;
-    auto endIfStillCurrent = [this, source] {
+    auto endIfStillCurrent = [this, source]
+    {
         if (cancellationTokenSource == source && isAttack)
         {
             isAttack = false;
@@ -472,7 +476,8 @@ engine::Task<void> PlayerController::Shooting(engine::CancellationToken token)
         }
         try
         {
-            auto ready = engine::WaitUntil(routines, [this, turn] { return bowLoaded && !turn.IsActive(); }, token);
+            auto ready = engine::WaitUntil(
+                routines, [this, turn] { return bowLoaded && !turn.IsActive(); }, token);
             co_await ready;
 
             if (!IsZero(direction) && AnimatorSpeed() < WalkingSpeed)
@@ -492,7 +497,8 @@ engine::Task<void> PlayerController::Shooting(engine::CancellationToken token)
                 anim->SetBool("Shoot_b", true);
                 anim->SetBool("Reload_b", false);
             }
-            auto released = engine::WaitWhile(routines, [this] { return bowLoaded; }, token);
+            auto released = engine::WaitWhile(
+                routines, [this] { return bowLoaded; }, token);
             co_await released;
         }
         catch (const engine::OperationCancelled&)
@@ -577,35 +583,41 @@ void PlayerController::Shoot()
     }
     // Held by the projectile: the reports end with it, and a hero gone meanwhile is simply not told.
     engine::Ref<PlayerController> self(*this);
-    copy.Own(trap->attackTarget.Subscribe([self](const int32_t& damage, const engine::Ref<Target>& struck) {
-        PlayerController* controller = self.Get();
-        Target* target = struck.Get();
-        if (controller && target)
+    copy.Own(trap->attackTarget.Subscribe(
+        [self](const int32_t& damage, const engine::Ref<Target>& struck)
         {
-            // A trap strikes only live targets, so a report that finds its target dead is the killing hit.
-            controller->AfterHit(damage, *target, true);
-        }
-    }));
+            PlayerController* controller = self.Get();
+            Target* target = struck.Get();
+            if (controller && target)
+            {
+                // A trap strikes only live targets, so a report that finds its target dead is the killing
+                // hit.
+                controller->AfterHit(damage, *target, true);
+            }
+        }));
 
     const float duration = RangeAttackProjectileSpeed > 0.0f
                                ? RangeAttackProjectileMaxDistance / RangeAttackProjectileSpeed
                                : 0.0f;
-    engine::TweenHandle flight = engine::Tweens::Move(
-        copy, flying.Position() + flying.Forward() * RangeAttackProjectileSpeed, duration, engine::Ease::Linear, false);
+    engine::TweenHandle flight =
+        engine::Tweens::Move(copy, flying.Position() + flying.Forward() * RangeAttackProjectileSpeed,
+                             duration, engine::Ease::Linear, false);
     // An armed projectile left lying at the end of its flight would hit whoever walks into it later.
     engine::Ref<Trap> armed(*trap);
-    flight.OnComplete([armed] {
-        Trap* left = armed.Get();
-        if (!left || !left->active)
+    flight.OnComplete(
+        [armed]
         {
-            return; // gone, or set off: the trap removes itself after its burst
-        }
-        if (const engine::ParticleEffect* burst = left->particleSystem.Get(); burst && burst->IsPlaying())
-        {
-            return; // a ricochet between hits decides for itself where it goes next
-        }
-        left->GetWorld().Destroy(left->Object());
-    });
+            Trap* left = armed.Get();
+            if (!left || !left->active)
+            {
+                return; // gone, or set off: the trap removes itself after its burst
+            }
+            if (const engine::ParticleEffect* burst = left->particleSystem.Get(); burst && burst->IsPlaying())
+            {
+                return; // a ricochet between hits decides for itself where it goes next
+            }
+            left->GetWorld().Destroy(left->Object());
+        });
     // A ricochet ends this flight when it bounces, or it would cut the bounce short.
     trap->SetFlight(flight);
 }
@@ -615,8 +627,6 @@ void PlayerController::Loaded()
     bowLoaded = true;
 }
 
-void PlayerController::StartMovement()
-{
-}
+void PlayerController::StartMovement() {}
 
 } // namespace game

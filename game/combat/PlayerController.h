@@ -76,7 +76,8 @@ class PlayerController final : public engine::Component, public ICharacterContro
     engine::TemplateRef<> projectile; // carries a Trap (or TrapRicochet) on its root
     engine::Ref<engine::Transform> projectileStartBone;
 
-    // A projectile flies this far, over RangeAttackProjectileMaxDistance / RangeAttackProjectileSpeed seconds.
+    // A projectile flies this far, over RangeAttackProjectileMaxDistance / RangeAttackProjectileSpeed
+    // seconds.
     float RangeAttackProjectileSpeed = 50.0f;
     float RangeAttackProjectileMaxDistance = 250.0f;
 
@@ -114,7 +115,8 @@ class PlayerController final : public engine::Component, public ICharacterContro
     engine::Task<void> Shooting(engine::CancellationToken token);
     engine::Task<void> Casting(engine::CancellationToken token);
     // What runs a loop, and what ends the attack when the loop ends on its own or fails.
-    engine::Task<void> RunAttackLoop(engine::Task<void> loop, std::shared_ptr<engine::CancellationSource> source);
+    engine::Task<void> RunAttackLoop(engine::Task<void> loop,
+                                     std::shared_ptr<engine::CancellationSource> source);
     void StartAttackLoop();
     // Back to idle: the style's animator parameters reset and a running loop told to stop.
     void EndAttack();

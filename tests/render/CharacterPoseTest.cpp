@@ -2,8 +2,8 @@
 // that each action moves the body the way it should at its telling moments.
 #include "engine/render/CharacterPose.h"
 
-#include "engine/animation/Animator.h"
 #include "engine/SimulationTypes.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -156,8 +156,8 @@ TEST(CharacterPose, AShotSplitIntoPullAndReleaseReadsAsOneMotion)
     const CharacterPose held = CharacterPose::Compute(
         {.state = "Shoot_Reload", .normalizedTime = 1.6f, .loop = false, .weaponType = 11});
     EXPECT_NEAR(held.bowDraw, 1.0f, 1e-4f);
-    const CharacterPose halfway =
-        CharacterPose::Compute({.state = "Shoot_Reload", .normalizedTime = 0.5f, .loop = false, .weaponType = 11});
+    const CharacterPose halfway = CharacterPose::Compute(
+        {.state = "Shoot_Reload", .normalizedTime = 0.5f, .loop = false, .weaponType = 11});
     EXPECT_GT(halfway.bowDraw, 0.2f);
     EXPECT_LT(halfway.bowDraw, 0.9f);
     // The release starts with the string already loose.
@@ -175,7 +175,8 @@ TEST(CharacterPose, AttackLayerShowsOverWalkingLegsUnlessTheBaseIsDown)
     auto& animator = archer.AddComponent<engine::Animator>();
     animator.SetController("Archer");
     ASSERT_TRUE(animator.IsReady());
-    auto stride = [&] {
+    auto stride = [&]
+    {
         const CharacterPose pose = *CharacterPose::Of(archer);
         EXPECT_EQ(pose.action, CharacterAction::Shoot);
         return std::abs(pose.leftFoot.z - pose.rightFoot.z);

@@ -28,7 +28,8 @@ struct Style
     const char* id;
     PlayerType type;
 };
-constexpr Style kStyles[] = {{"warrior", PlayerType::Warrior}, {"archer", PlayerType::Archer}, {"caster", PlayerType::Caster}};
+constexpr Style kStyles[] = {
+    {"warrior", PlayerType::Warrior}, {"archer", PlayerType::Archer}, {"caster", PlayerType::Caster}};
 
 class HeroTemplateTest : public ::testing::Test
 {
@@ -126,7 +127,7 @@ TEST_F(HeroTemplateTest, ClipsRaiseTheirEventsAtThePaceOfTheAttackSpeed)
         PlayerController& hero = Place(c.style.id, 2.0f);
         hero.SetAttackSpeed(c.attackSpeed);
         hero.CriticalProbability = -1.0f; // no criticals: each hit deals AttackPower
-        world->RunFor(1.0); // into the attack
+        world->RunFor(1.0);               // into the attack
         const int before = hero.TotalDamage();
         world->RunFor(4.0);
         const int hits = (hero.TotalDamage() - before) / hero.AttackPower;

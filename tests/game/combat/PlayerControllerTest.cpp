@@ -4,9 +4,9 @@
 
 #include "game/combat/AttackRange.h"
 #include "game/combat/PlayerController.h"
+#include "game/combat/RicochetRange.h"
 #include "game/combat/Trap.h"
 #include "game/combat/TrapRicochet.h"
-#include "game/combat/RicochetRange.h"
 #include "game/growth/CharacterExperience.h"
 #include "game/growth/ExperienceSpawner.h"
 
@@ -70,7 +70,8 @@ class PlayerControllerTest : public ::testing::Test
         AddSphere(*h.root, 0.5f, false);
         h.mortal = &h.root->AddComponent<game::MortalCharacter>();
         h.mortal->MaxHP = 100;
-        h.mortal->deathEffect = engine::Ref<engine::ParticleEffect>(AddEffect(Staged().Add("Death", h.root), 0.5f));
+        h.mortal->deathEffect =
+            engine::Ref<engine::ParticleEffect>(AddEffect(Staged().Add("Death", h.root), 0.5f));
         h.experience = &h.root->AddComponent<game::CharacterExperience>();
         h.experience->levelExperience = {0, 10, 25, 45, 1000};
         h.controller = &h.root->AddComponent<PlayerController>();
@@ -149,15 +150,15 @@ TEST_F(PlayerControllerTest, CriticalHitsMultiplyByTheRoundedMultiplier)
         int damage;
     };
     const Case cases[] = {
-        {0.0f, 2.0f, 0.0f, 20},     // probability 0 is critical only on a draw of exactly 0
-        {0.0f, 2.0f, 1e-6f, 10},    //
-        {1.0f, 2.0f, 1.0f, 20},     // probability 1 makes every hit critical, a draw of 1 included
-        {0.5f, 0.5f, 0.1f, 0},      // 0.5 rounds to 0: a critical hit deals nothing
-        {0.5f, 0.4f, 0.1f, 0},      //
-        {0.5f, 1.5f, 0.1f, 20},     // 1.5 and 2.5 both round to 2
-        {0.5f, 2.5f, 0.1f, 20},     //
-        {0.5f, 3.5f, 0.1f, 40},     // 3.5 rounds up to the even 4
-        {0.5f, 2.6f, 0.6f, 10},     // not critical: the multiplier plays no part
+        {0.0f, 2.0f, 0.0f, 20},  // probability 0 is critical only on a draw of exactly 0
+        {0.0f, 2.0f, 1e-6f, 10}, //
+        {1.0f, 2.0f, 1.0f, 20},  // probability 1 makes every hit critical, a draw of 1 included
+        {0.5f, 0.5f, 0.1f, 0},   // 0.5 rounds to 0: a critical hit deals nothing
+        {0.5f, 0.4f, 0.1f, 0},   //
+        {0.5f, 1.5f, 0.1f, 20},  // 1.5 and 2.5 both round to 2
+        {0.5f, 2.5f, 0.1f, 20},  //
+        {0.5f, 3.5f, 0.1f, 40},  // 3.5 rounds up to the even 4
+        {0.5f, 2.6f, 0.6f, 10},  // not critical: the multiplier plays no part
     };
     Hero hero = AddHero(PlayerType::Warrior);
     Dummy dummy = AddTarget("Dummy", {0, 0, 2}, 100000);
@@ -491,7 +492,8 @@ TEST_F(PlayerControllerTest, TargetRemovedWithoutDyingEndsTheAttackSoTheNextOneS
         int attacking; // the parameter's value while attacking
         int idle;
     };
-    for (const Case& c : {Case{PlayerType::Warrior, "MeleeType_int", 1, -1}, Case{PlayerType::Archer, "Reload_b", 1, 0}})
+    for (const Case& c :
+         {Case{PlayerType::Warrior, "MeleeType_int", 1, -1}, Case{PlayerType::Archer, "Reload_b", 1, 0}})
     {
         SCOPED_TRACE(c.parameter);
         Fresh();
@@ -499,7 +501,8 @@ TEST_F(PlayerControllerTest, TargetRemovedWithoutDyingEndsTheAttackSoTheNextOneS
         Dummy gone = AddTarget("Gone", {0, 0, 3}, 100);
         Dummy next = AddTarget("Next", {0, 0, 5}, 100);
         Start();
-        auto read = [&] {
+        auto read = [&]
+        {
             return c.type == PlayerType::Warrior ? hero.animator->GetInt(c.parameter)
                                                  : static_cast<int>(hero.animator->GetBool(c.parameter));
         };
@@ -512,7 +515,8 @@ TEST_F(PlayerControllerTest, TargetRemovedWithoutDyingEndsTheAttackSoTheNextOneS
         }
         else
         {
-            hero.controller->Loaded(); // the draw under way ends, its arrow leaves, the next cycle finds nobody
+            hero.controller
+                ->Loaded(); // the draw under way ends, its arrow leaves, the next cycle finds nobody
             world->RunFor(0.3);
             hero.controller->Shoot();
         }
@@ -582,7 +586,7 @@ TEST_F(PlayerControllerTest, HeroProjectileIsRemovedAtTheEndOfAFlightWithoutAHit
     Hero hero = AddHero(PlayerType::Archer);
     Dummy dummy = AddTarget("Dummy", {0, 0, 30}, 100);
     Start();
-    hero.controller->RangeAttackProjectileSpeed = 5.0f;      // 5 units
+    hero.controller->RangeAttackProjectileSpeed = 5.0f;       // 5 units
     hero.controller->RangeAttackProjectileMaxDistance = 5.0f; // in 1 second
     hero.controller->StartAttack(*dummy.target);
     hero.controller->Shoot();
