@@ -68,10 +68,14 @@ void RoutineScheduler::Start(Task<void> task, CancellationToken owner)
 void RoutineScheduler::Resume()
 {
     assert(!resuming_ && !current_ && "Resume is called by the frame loop, never from inside a routine");
+    if (waits_.empty())
+    {
+        return; // nothing is waiting, so nothing can be due
+    }
     Walk(false, now_());
 }
 
-void RoutineScheduler::EndCancelled()
+void RoutineScheduler::EndCancelledOwners()
 {
     assert(!resuming_ && !current_ && "EndCancelled is called by the frame loop, never from inside a routine");
     // Walk until a walk finds nothing to do: a routine told in one walk and waiting again is

@@ -81,7 +81,13 @@ class RoutineScheduler
     // every routine whose owner has been cancelled and that has not seen it yet sees it now, and
     // every routine that has seen it and waits again is dropped. Handlers that cancel further
     // owners are followed until none is left. Costs nothing when no owner was cancelled.
-    void EndCancelled();
+    void EndCancelled()
+    {
+        if (ownerCancelled_)
+        {
+            EndCancelledOwners();
+        }
+    }
 
     // Routines started and not yet finished.
     size_t ActiveCount() const { return routines_.size(); }
@@ -165,6 +171,7 @@ class RoutineScheduler
         Resume, // due: resume with the outcome recorded in the wait
         Drop    // its owner is gone and it has been told: destroy its frames unresumed
     };
+    void EndCancelledOwners();
     // Decides what happens to a listed wait now and records how it ended.
     Verdict Examine(Wait& wait, double now) const;
     // Kept apart from Examine, which the walk wants inline: the try block would stop that.
