@@ -6,7 +6,6 @@
 #include "game/combat/FloatingLabelMotion.h"
 #include "game/combat/FollowingRange.h"
 #include "game/combat/MortalCharacter.h"
-#include "game/combat/PlayerController.h"
 #include "game/combat/RicochetRange.h"
 #include "game/combat/Rotator.h"
 #include "game/combat/ShowingUpValues.h"
@@ -52,7 +51,6 @@ void RegisterCombatTypes()
         .Field("attackRange", &FollowingRange::attackRange)
         .Field("mortalCharacter", &FollowingRange::mortalCharacter);
     registry.Component<RicochetRange>("RicochetRange").Field("TargetTypes", &RicochetRange::TargetTypes);
-    registry.Component<PlayerController>("PlayerController");
 
     registry.Component<ShowingUpValues>("ShowingUpValues")
         .Field("destroyAfter", &ShowingUpValues::destroyAfter)
