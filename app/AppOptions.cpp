@@ -9,7 +9,7 @@ namespace app
 std::string Usage()
 {
     return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
-           "                 [--seed N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
+           "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
            "                 [--scene Arena --hero ID]\n";
 }
 
@@ -46,7 +46,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             options.help = true;
         }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
-                 arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero")
+                 arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
+                 arg == "--fps")
         {
             auto v = value();
             if (!v)
@@ -86,6 +87,16 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
                     return std::nullopt;
                 }
                 options.frames = frames;
+            }
+            else if (arg == "--fps")
+            {
+                int fps = 0;
+                if (!ParseNumber(*v, fps) || fps < 0)
+                {
+                    error = "--fps needs a whole number of frames a second (0 for no cap), not \"" + *v + "\"";
+                    return std::nullopt;
+                }
+                options.fps = fps;
             }
             else
             {

@@ -16,6 +16,7 @@ struct AppOptions
     std::optional<std::string> hero; // catalogue id of the hero the arena scene plays
     std::optional<std::string> screenshot;
     std::optional<int> frames;
+    std::optional<int> fps; // the window's frame cap; 0 for none; nothing: vsync (or 60)
     unsigned long long seed = 1;
 };
 

@@ -78,7 +78,7 @@ int Run(const app::AppOptions& options)
         return 0;
     }
 #if STARBADGE_HAVE_RENDER
-    return engine::RunWindow(world);
+    return engine::RunWindow(world, engine::FrontEndOptions{.fps = options.fps});
 #else
     std::fprintf(stderr, "starbadge: this build has no renderer; run with --headless\n");
     return 2;

@@ -96,7 +96,7 @@ void CharacterFigure::Build(const CharacterPose& pose, const glm::mat4& toWorld,
     {
         const glm::vec3 hip(0.13f * static_cast<float>(side), hipY, 0.0f);
         const glm::vec3 foot = side < 0 ? pose.leftFoot : pose.rightFoot;
-        add(MeshKind::CoarseCapsule, Limb(root, hip, foot + glm::vec3(0, 0.08f, 0), 0.19f), trousers);
+        add(MeshKind::Capsule, Limb(root, hip, foot + glm::vec3(0, 0.08f, 0), 0.19f), trousers);
         add(MeshKind::Box, Scaled(root, foot + glm::vec3(0, 0.05f, 0.05f), {0.17f, 0.1f, 0.28f}),
             Shade(colour, 0.3f));
     }
@@ -106,17 +106,17 @@ void CharacterFigure::Build(const CharacterPose& pose, const glm::mat4& toWorld,
     torso = glm::rotate(torso, pose.twist, glm::vec3(0, -1, 0));
     torso = glm::rotate(torso, pose.lean, glm::vec3(1, 0, 0));
     torso = glm::translate(torso, glm::vec3(0, 0.22f, 0)); // back to the figure's origin height
-    add(MeshKind::CoarseCapsule, Scaled(torso, {0, 0.12f, 0}, {0.52f, 0.34f, 0.34f}), colour);
+    add(MeshKind::Capsule, Scaled(torso, {0, 0.12f, 0}, {0.52f, 0.34f, 0.34f}), colour);
     // A belt so the torso does not melt into the legs.
-    add(MeshKind::CoarseCylinder, Scaled(torso, {0, -0.16f, 0}, {0.5f, 0.03f, 0.33f}), Shade(colour, 0.35f));
+    add(MeshKind::Cylinder, Scaled(torso, {0, -0.16f, 0}, {0.5f, 0.03f, 0.33f}), Shade(colour, 0.35f));
 
     // Head: skin, a helmet cap in a darker shade, eyes on the front.
-    add(MeshKind::CoarseSphere, Scaled(torso, {0, 0.74f, 0}, glm::vec3(0.46f)), kSkin);
-    add(MeshKind::CoarseSphere, Scaled(torso, {0, 0.82f, -0.03f}, {0.49f, 0.34f, 0.47f}),
+    add(MeshKind::Sphere, Scaled(torso, {0, 0.74f, 0}, glm::vec3(0.46f)), kSkin);
+    add(MeshKind::Sphere, Scaled(torso, {0, 0.82f, -0.03f}, {0.49f, 0.34f, 0.47f}),
         Shade(colour, 0.72f));
     for (int side = -1; side <= 1; side += 2)
     {
-        add(MeshKind::CoarseSphere,
+        add(MeshKind::Sphere,
             Scaled(torso, {0.085f * static_cast<float>(side), 0.75f, 0.205f}, glm::vec3(0.07f)), kEye);
     }
 
@@ -128,8 +128,8 @@ void CharacterFigure::Build(const CharacterPose& pose, const glm::mat4& toWorld,
             glm::vec3(toRoot * glm::vec4(0.3f * static_cast<float>(side), 0.36f, 0.0f, 1.0f));
         glm::vec3 hand = side < 0 ? pose.leftHand : pose.rightHand;
         hand.y -= pose.bodyDrop;
-        add(MeshKind::CoarseCapsule, Limb(root, shoulder, hand, 0.15f), Shade(colour, 0.85f));
-        add(MeshKind::CoarseSphere, Scaled(root, hand, glm::vec3(0.15f)), kSkin);
+        add(MeshKind::Capsule, Limb(root, shoulder, hand, 0.15f), Shade(colour, 0.85f));
+        add(MeshKind::Sphere, Scaled(root, hand, glm::vec3(0.15f)), kSkin);
     }
 
     const glm::vec3 rightHand = pose.rightHand - glm::vec3(0, pose.bodyDrop, 0);
@@ -194,9 +194,9 @@ void CharacterFigure::Build(const CharacterPose& pose, const glm::mat4& toWorld,
         // Upright in the right hand, a little ahead; the tip glows while casting.
         const glm::vec3 bottom = rightHand + glm::vec3(0, -0.55f, 0.05f);
         const glm::vec3 top = rightHand + glm::vec3(0, 0.75f, 0.12f);
-        add(MeshKind::CoarseCylinder, Limb(root, bottom, top, 0.07f), kWood);
+        add(MeshKind::Cylinder, Limb(root, bottom, top, 0.07f), kWood);
         const float glow = pose.glow;
-        add(MeshKind::CoarseSphere,
+        add(MeshKind::Sphere,
             Scaled(root, top + glm::vec3(0, 0.08f, 0), glm::vec3(0.2f + 0.08f * glow)), kGlow,
             0.5f + 0.5f * glow);
         break;

@@ -6,7 +6,6 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -15,13 +14,17 @@ namespace engine
 namespace
 {
 
+// State names are plain ASCII; folding case by hand keeps the locale out of a
+// search that runs for every character on screen every frame.
+char FoldCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool Contains(std::string_view haystack, std::string_view needle)
 {
     auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
-                          [](char a, char b) {
-                              return std::tolower(static_cast<unsigned char>(a)) ==
-                                     std::tolower(static_cast<unsigned char>(b));
-                          });
+                          [](char a, char b) { return FoldCase(a) == FoldCase(b); });
     return it != haystack.end();
 }
 

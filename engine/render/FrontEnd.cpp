@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
@@ -9,7 +10,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -92,6 +92,9 @@ int RunWindow(World& world, const FrontEndOptions& options)
     {
         Renderer renderer;
         SdlInput input;
+        const bool vsync = FramePacer::WantsVsync(options.fps) && window->SetVsync(true);
+        FramePacer pacer(options.fps, vsync, window->RefreshRate());
+        Log::Write("Frames are " + pacer.Describe());
         bool running = true;
         while (running)
         {
@@ -129,6 +132,7 @@ int RunWindow(World& world, const FrontEndOptions& options)
             }
             renderer.BlitToScreen(drawable);
             window->Present();
+            pacer.FrameDone();
         }
     }
     return 0;

@@ -7,6 +7,8 @@
 // scene, the one after start-up) from any other scene, and quits from there
 // (options.onBack can take over; returning true means it handled the key).
 // F11 toggles fullscreen, F12 writes a screenshot into the working directory.
+// Frames are paced by a FramePacer: vsync where the driver offers it, else
+// at most 60 a second; options.fps sets another cap (0: none).
 //
 // RunScreenshot: runs `frames` frames deterministically, renders the last one
 // at 540x960 and writes it as PNG. Works without a display: with DISPLAY and
@@ -15,6 +17,7 @@
 // Both return a process exit status (0 on success) and log why they failed.
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace engine
 {
@@ -25,6 +28,7 @@ struct FrontEndOptions
 {
     int width = 540;
     int height = 960;
+    std::optional<int> fps; // the window's frame cap; nothing: follow vsync (or 60)
     std::function<bool(World&)> onBack;
 };
 

@@ -104,11 +104,11 @@ void LineBatch::Polyline(const std::vector<glm::vec3>& points, bool loop, float 
     }
 }
 
-void LineBatch::End()
+int LineBatch::End()
 {
     if (vertices_.empty())
     {
-        return;
+        return 0;
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -128,7 +128,7 @@ void LineBatch::End()
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
-    vertices_.clear();
+    return static_cast<int>(vertices_.size() / 3);
 }
 
 } // namespace engine

@@ -23,16 +23,18 @@ class LineBatch
 
     void Begin(const CameraView& view);
     void Polyline(const std::vector<glm::vec3>& points, bool loop, float width, glm::vec4 colour);
-    void End();
+    // Draws the ribbons (blended, no depth writes); returns the triangles drawn.
+    int End();
 
-    size_t VertexCount() const { return vertices_.size(); }
-
-  private:
     struct Vertex
     {
         glm::vec3 position;
         glm::vec4 colour;
     };
+    // The ribbons of the last Begin/End, triangle by triangle.
+    const std::vector<Vertex>& Vertices() const { return vertices_; }
+
+  private:
 
     std::unique_ptr<ShaderProgram> program_;
     unsigned vao_ = 0;

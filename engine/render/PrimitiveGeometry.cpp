@@ -2,6 +2,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -9,9 +10,6 @@ namespace engine
 {
 namespace
 {
-
-constexpr int kSegments = 24; // around the axis; smooth enough at phone sizes
-constexpr int kRings = 12;    // pole to pole
 
 void AddQuad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal)
 {
@@ -37,12 +35,9 @@ MeshData Box()
     return mesh;
 }
 
-constexpr int kCoarseSegments = 10;
-constexpr int kCoarseRings = 6;
-
 // A sphere of `radius` whose upper half is lifted by `stretch` and lower half
 // lowered by it: stretch 0 is a sphere, stretch 0.5 with radius 0.5 a capsule.
-MeshData StretchedSphere(float radius, float stretch, int segments = kSegments, int ringCount = kRings)
+MeshData StretchedSphere(float radius, float stretch, int segments, int ringCount)
 {
     MeshData mesh;
     const int rings = ringCount % 2 == 0 ? ringCount : ringCount + 1;
@@ -89,7 +84,7 @@ MeshData StretchedSphere(float radius, float stretch, int segments = kSegments, 
 }
 
 // A closed solid of revolution around Y: radius at the bottom and at the top.
-MeshData Frustum(float bottomRadius, float topRadius, float height, int segments = kSegments)
+MeshData Frustum(float bottomRadius, float topRadius, float height, int segments)
 {
     MeshData mesh;
     const float y0 = -height / 2;
@@ -183,12 +178,12 @@ MeshData FlatSlab(const std::vector<glm::vec2>& outline, float thickness)
     return mesh;
 }
 
-std::vector<glm::vec2> CircleOutline(float radius)
+std::vector<glm::vec2> CircleOutline(float radius, int points)
 {
     std::vector<glm::vec2> outline;
-    for (int s = 0; s < kSegments * 2; ++s)
+    for (int s = 0; s < points; ++s)
     {
-        const float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(kSegments * 2);
+        const float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(points);
         outline.emplace_back(std::cos(phi) * radius, std::sin(phi) * radius);
     }
     return outline;
@@ -216,32 +211,44 @@ MeshData Plane()
 
 } // namespace
 
-MeshData BuildMesh(MeshKind kind)
+bool IsRound(MeshKind kind)
 {
+    switch (kind)
+    {
+    case MeshKind::Sphere:
+    case MeshKind::Capsule:
+    case MeshKind::Cylinder:
+    case MeshKind::Disc:
+    case MeshKind::Cone:
+        return true;
+    default:
+        return false;
+    }
+}
+
+MeshData BuildMesh(MeshKind kind, MeshDetail detail)
+{
+    // Fewer than three sides or two rings would not enclose anything.
+    const int segments = std::max(detail.segments, 3);
+    const int rings = std::max(detail.rings, 2);
     switch (kind)
     {
     case MeshKind::Box:
         return Box();
     case MeshKind::Sphere:
-        return StretchedSphere(0.5f, 0.0f);
+        return StretchedSphere(0.5f, 0.0f, segments, rings);
     case MeshKind::Capsule:
-        return StretchedSphere(0.5f, 0.5f);
+        return StretchedSphere(0.5f, 0.5f, segments, rings);
     case MeshKind::Cylinder:
-        return Frustum(0.5f, 0.5f, 2.0f);
+        return Frustum(0.5f, 0.5f, 2.0f, segments);
     case MeshKind::Disc:
-        return FlatSlab(CircleOutline(0.5f), 0.02f);
+        return FlatSlab(CircleOutline(0.5f, segments * 2), 0.02f);
     case MeshKind::Star:
         return FlatSlab(StarOutline(0.5f, 0.2f), 0.1f);
     case MeshKind::Plane:
         return Plane();
     case MeshKind::Cone:
-        return Frustum(0.5f, 0.0f, 1.0f);
-    case MeshKind::CoarseSphere:
-        return StretchedSphere(0.5f, 0.0f, kCoarseSegments, kCoarseRings);
-    case MeshKind::CoarseCapsule:
-        return StretchedSphere(0.5f, 0.5f, kCoarseSegments, kCoarseRings);
-    case MeshKind::CoarseCylinder:
-        return Frustum(0.5f, 0.5f, 2.0f, kCoarseSegments);
+        return Frustum(0.5f, 0.0f, 1.0f, segments);
     case MeshKind::Count:
         break;
     }

@@ -4,7 +4,9 @@
 // same thing everywhere: a box, a sphere, a disc and a star are 1 across;
 // a capsule and a cylinder are 1 across and 2 tall; a plane is 1 x 1 on the
 // ground (XZ). Everything is centred on the origin; flat shapes lie on XZ
-// facing +Y.
+// facing +Y. Round shapes come in any cut (MeshDetail), so the renderer can
+// give a head a dozen pixels across a few dozen triangles and a close-up
+// a few hundred.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -35,14 +37,21 @@ enum class MeshKind
     Star,
     Plane,
     Cone,
-    // Coarse versions for the parts of character figures: a head a dozen pixels
-    // across needs no 600 triangles, and a crowd of figures is mostly these.
-    CoarseSphere,
-    CoarseCapsule,
-    CoarseCylinder,
     Count
 };
 
-MeshData BuildMesh(MeshKind kind);
+// How finely a round shape is cut: sides around its axis and rings from pole
+// to pole (a disc's outline has twice as many points as it has sides).
+struct MeshDetail
+{
+    int segments = 24;
+    int rings = 12;
+};
+
+// Sphere, capsule, cylinder, cone and disc: the shapes whose cut follows MeshDetail.
+bool IsRound(MeshKind kind);
+
+// Shapes that are not round ignore `detail`.
+MeshData BuildMesh(MeshKind kind, MeshDetail detail = {});
 
 } // namespace engine

@@ -8,11 +8,8 @@
 namespace engine
 {
 
-RenderTarget::RenderTarget(int samples) : samples_(samples)
+RenderTarget::RenderTarget(int samples) : samples_(std::max(samples, 0))
 {
-    GLint maxSamples = 1;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::max(0, std::min(samples_, static_cast<int>(maxSamples)));
 }
 
 RenderTarget::~RenderTarget()
@@ -22,7 +19,10 @@ RenderTarget::~RenderTarget()
 
 void RenderTarget::Release()
 {
-    glDeleteFramebuffers(1, &drawFbo_);
+    if (drawFbo_ != resolveFbo_)
+    {
+        glDeleteFramebuffers(1, &drawFbo_);
+    }
     glDeleteRenderbuffers(1, &drawColour_);
     glDeleteRenderbuffers(1, &drawDepth_);
     glDeleteFramebuffers(1, &resolveFbo_);
@@ -41,6 +41,34 @@ void RenderTarget::Resize(glm::ivec2 size)
     Release();
     size_ = size;
 
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glGenTextures(1, &resolveColour_);
+    glBindTexture(GL_TEXTURE_2D, resolveColour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColour_, 0);
+    if (samples_ == 0)
+    {
+        // Drawn straight into the picture: it only needs a depth buffer too.
+        glGenRenderbuffers(1, &drawDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, drawDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
+        drawFbo_ = resolveFbo_;
+    }
+    assert(glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+           "resolve framebuffer incomplete");
+    if (samples_ == 0)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+
     glGenFramebuffers(1, &drawFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glGenRenderbuffers(1, &drawColour_);
@@ -53,20 +81,6 @@ void RenderTarget::Resize(glm::ivec2 size)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
     assert(glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
            "drawing framebuffer incomplete");
-
-    glGenFramebuffers(1, &resolveFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glGenTextures(1, &resolveColour_);
-    glBindTexture(GL_TEXTURE_2D, resolveColour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColour_, 0);
-    assert(glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
-           "resolve framebuffer incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -79,6 +93,11 @@ void RenderTarget::BeginDraw()
 
 void RenderTarget::Resolve()
 {
+    if (drawFbo_ == resolveFbo_)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -1,8 +1,10 @@
 #pragma once
 // The framebuffer every frame is drawn into: multisampled colour and depth,
 // resolved into a plain texture-backed framebuffer that is either read back
-// (screenshots, tests) or copied to the window. Drawing never goes straight
-// to the window, so the headless and the windowed path are the same path.
+// (screenshots, tests) or copied to the window. Without samples the frame is
+// drawn straight into the plain framebuffer and there is nothing to resolve.
+// Drawing never goes straight to the window, so the headless and the
+// windowed path are the same path.
 #include "engine/render/RgbaImage.h"
 
 #include <glm/glm.hpp>
@@ -13,7 +15,8 @@ namespace engine
 class RenderTarget
 {
   public:
-    explicit RenderTarget(int samples = 4);
+    // `samples` as Multisampling chose them; 0 for none.
+    explicit RenderTarget(int samples);
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
@@ -21,6 +24,7 @@ class RenderTarget
     // (Re)allocates when the size changes; cheap otherwise.
     void Resize(glm::ivec2 size);
     glm::ivec2 Size() const { return size_; }
+    int Samples() const { return samples_; }
 
     // Binds the drawing framebuffer and sets the viewport to the whole target.
     void BeginDraw();
@@ -36,7 +40,7 @@ class RenderTarget
   private:
     void Release();
 
-    int samples_ = 4;
+    int samples_ = 0;
     glm::ivec2 size_{0};
     unsigned drawFbo_ = 0;
     unsigned drawColour_ = 0;

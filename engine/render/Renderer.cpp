@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/Multisampling.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
@@ -12,7 +13,8 @@
 namespace engine
 {
 
-Renderer::Renderer(int samples) : target_(samples)
+Renderer::Renderer(const RendererSettings& settings)
+    : target_(Multisampling::Setup(settings.samples, settings.samplesOnSoftware || settings.baseline))
 {
     std::shared_ptr<const FontAtlas> font = FontAtlas::Shared(FontAtlas::kDefaultFont, fontError_);
     if (!font)
@@ -21,6 +23,12 @@ Renderer::Renderer(int samples) : target_(samples)
     }
     scene_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>(font);
+    if (settings.baseline)
+    {
+        baseline_ = true;
+        scene_->SetBaseline(true);
+        ui_->SetRetained(false);
+    }
 }
 
 Renderer::~Renderer() = default;
@@ -51,6 +59,8 @@ RgbaImage Renderer::ReadPicture(const std::string& pictureId) const
 void Renderer::DrawPictures(World& world)
 {
     pictureTextures_.clear();
+    pictureTriangles_ = 0;
+    pictureDraws_ = 0;
     UiSystem* ui = world.GetSystem<UiSystem>();
     for (const Camera* camera : Camera::PictureCameras(world))
     {
@@ -68,7 +78,7 @@ void Renderer::DrawPictures(World& world)
         std::unique_ptr<RenderTarget>& target = pictures_[picture->id];
         if (!target)
         {
-            target = std::make_unique<RenderTarget>();
+            target = std::make_unique<RenderTarget>(target_.Samples());
         }
         target->Resize(picture->PixelSize());
         target->BeginDraw();
@@ -84,6 +94,8 @@ void Renderer::DrawPictures(World& world)
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         scene_->Draw(world, ViewOf(*camera, target->Size()), camera->cullingMask);
+        pictureTriangles_ += scene_->Stats().triangles;
+        pictureDraws_ += scene_->Stats().drawCalls;
         target->Resolve();
         pictureTextures_[picture->id] = target->ColourTexture();
     }
@@ -113,15 +125,53 @@ void Renderer::Render(World& world, glm::ivec2 size)
     const LayerMask layers = main ? main->cullingMask : LayerMask::Everything();
 
     DrawPictures(world);
+    const bool sceneAtRest = scene_->Prepare(world, view_, layers);
+    const bool uiAtRest = ui_->Prepare(world, view_, pictureTextures_, layers);
+    // Nothing moved, nothing changed colour, no camera drew a picture: the
+    // picture in the target is this frame's already.
+    if (!baseline_ && shown_ && sceneAtRest && uiAtRest && pictureTextures_.empty() && size == target_.Size())
+    {
+        frame_ = FrameStats{};
+        frame_.uiQuads = ui_->LastQuadCount();
+        return;
+    }
     target_.Resize(size);
     target_.BeginDraw();
     const glm::vec4 sky = SceneRenderer::kBackground;
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_->Draw(world, view_, layers);
-    ui_->Draw(world, view_, pictureTextures_, layers);
+    scene_->Submit();
+    const int uiDraws = ui_->Submit();
     target_.Resolve();
+    shown_ = true;
+    frame_.redrawn = true;
+    frame_.triangles = pictureTriangles_ + scene_->Stats().triangles + static_cast<int>(ui_->LastQuadCount()) * 2;
+    frame_.drawCalls = pictureDraws_ + scene_->Stats().drawCalls + uiDraws;
+    frame_.uiQuads = ui_->LastQuadCount();
+    frame_.uiUploadedQuads = ui_->LastUploadedQuads();
+}
+
+void Renderer::FreezeFrame()
+{
+    scene_->Freeze();
+}
+
+void Renderer::RenderFrozen()
+{
+    target_.BeginDraw();
+    const glm::vec4 sky = SceneRenderer::kBackground;
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const SceneStats scene = scene_->DrawFrozen(view_);
+    const int uiDraws = ui_->DrawAgain();
+    target_.Resolve();
+    shown_ = false; // the target holds the frozen frame now, not the last prepared one
+    frame_.redrawn = true;
+    frame_.triangles = scene.triangles + static_cast<int>(ui_->LastQuadCount()) * 2;
+    frame_.drawCalls = scene.drawCalls + uiDraws;
+    frame_.uiUploadedQuads = 0;
 }
 
 } // namespace engine

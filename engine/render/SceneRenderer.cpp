@@ -11,6 +11,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <utility>
 
 namespace engine
 {
@@ -35,7 +38,9 @@ void main()
     vNormal = cofactor * aNormal;
     vColour = iColour;
     vUnlit = iParams.x;
-    gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
+    // The point through the model first: a matrix times a point, twice, is
+    // cheaper than a matrix times a matrix for every vertex.
+    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
 }
 )";
 
@@ -127,6 +132,12 @@ float Hash(uint32_t n)
     return static_cast<float>(n & 0x7fffffffU) / static_cast<float>(0x7fffffff);
 }
 
+// Two runs of plain float records, bit for bit.
+template <class T> bool SameFloats(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
 } // namespace
 
 SceneRenderer::SceneRenderer()
@@ -150,17 +161,36 @@ SceneRenderer::SceneRenderer()
 
 SceneRenderer::~SceneRenderer()
 {
+    ReleaseFrozen();
     glDeleteBuffers(1, &groundVbo_);
     glDeleteVertexArrays(1, &groundVao_);
 }
 
-void SceneRenderer::Add(MeshKind kind, const MeshInstance& instance)
+int SceneRenderer::LevelOf(MeshKind kind, const glm::mat4& model, bool figurePart) const
 {
-    auto& list = instance.colour.a < 0.999f ? seeThrough_ : opaque_;
-    list[static_cast<size_t>(kind)].push_back(instance);
+    if (!IsRound(kind))
+    {
+        return 0;
+    }
+    if (baseline_)
+    {
+        // The old figures had one coarse cut for their round parts, but a fine arrow head.
+        return figurePart && kind != MeshKind::Cone ? DetailLevels::kFixedFigureLevel : 0;
+    }
+    const float pixelsPerUnit = view_.Lens().orthographic ? pixelsPerUnit_
+                                                          : view_.PixelsPerUnitAt(glm::vec3(model[3]));
+    return DetailLevels::For(kind, DetailLevels::RadiiPixels(model, pixelsPerUnit));
 }
 
-void SceneRenderer::Collect(World& world, LayerMask layers)
+void SceneRenderer::Add(MeshKind kind, const MeshInstance& instance, bool figurePart)
+{
+    auto& bins = instance.colour.a < 0.999f ? seeThrough_ : opaque_;
+    const size_t bin = static_cast<size_t>(kind) * DetailLevels::kInLibrary +
+                       static_cast<size_t>(LevelOf(kind, instance.model, figurePart));
+    bins[bin].push_back(instance);
+}
+
+void SceneRenderer::Collect(World& world, const CameraView& view, LayerMask layers)
 {
     for (auto& list : opaque_)
     {
@@ -171,8 +201,30 @@ void SceneRenderer::Collect(World& world, LayerMask layers)
         list.clear();
     }
     stats_ = {};
+    view_ = view;
+    pixelsPerUnit_ = view.PixelsPerUnitAt(view.Position());
 
-    for (MeshRenderer* renderer : world.FindAll<MeshRenderer>())
+    // One walk over the world for everything this pass draws.
+    shapes_.clear();
+    effects_.clear();
+    ribbons_.clear();
+    for (Component* component : world.FindAll<Component>())
+    {
+        if (auto* shape = dynamic_cast<MeshRenderer*>(component))
+        {
+            shapes_.push_back(shape);
+        }
+        else if (auto* line = dynamic_cast<LineRenderer*>(component))
+        {
+            ribbons_.push_back(line);
+        }
+        else if (auto* effect = dynamic_cast<ParticleEffect*>(component))
+        {
+            effects_.push_back(effect);
+        }
+    }
+
+    for (MeshRenderer* renderer : shapes_)
     {
         if (!renderer->Visible() || renderer->color.a <= 0.0f || !layers.Contains(renderer->Object().Layer()))
         {
@@ -188,17 +240,17 @@ void SceneRenderer::Collect(World& world, LayerMask layers)
                 CharacterFigure::Build(*pose, model, renderer->color, figure_);
                 for (const FigurePart& part : figure_)
                 {
-                    Add(part.kind, part.instance);
+                    Add(part.kind, part.instance, true);
                 }
                 ++stats_.characters;
                 continue;
             }
         }
-        Add(KindOf(renderer->shape), MeshInstance{model, renderer->color, glm::vec4(0.0f)});
+        Add(KindOf(renderer->shape), MeshInstance{model, renderer->color, glm::vec4(0.0f)}, false);
         ++stats_.meshes;
     }
 
-    for (ParticleEffect* effect : world.FindAll<ParticleEffect>())
+    for (ParticleEffect* effect : effects_)
     {
         if (!effect->IsActiveAndEnabled() || !effect->IsPlaying() || effect->count <= 0 ||
             !layers.Contains(effect->Object().Layer()))
@@ -235,8 +287,29 @@ void SceneRenderer::Collect(World& world, LayerMask layers)
             }
             const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), p), glm::vec3(size));
             // Always blended, so particles never punch holes into each other's glow.
-            seeThrough_[static_cast<size_t>(MeshKind::Sphere)].push_back(MeshInstance{
-                model, glm::vec4(glm::vec3(colour), std::min(colour.a, 0.998f)), glm::vec4(0.75f, 0, 0, 0)});
+            Add(MeshKind::Sphere,
+                MeshInstance{model, glm::vec4(glm::vec3(colour), std::min(colour.a, 0.998f)),
+                             glm::vec4(0.75f, 0, 0, 0)},
+                false);
+        }
+    }
+
+    // One upload for the whole frame, bin after bin.
+    instances_.clear();
+    batches_.clear();
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        auto& bins = pass == 0 ? opaque_ : seeThrough_;
+        for (size_t bin = 0; bin < bins.size(); ++bin)
+        {
+            if (bins[bin].empty())
+            {
+                continue;
+            }
+            batches_.push_back(Batch{static_cast<MeshKind>(bin / DetailLevels::kInLibrary),
+                                     static_cast<int>(bin % DetailLevels::kInLibrary), instances_.size(),
+                                     bins[bin].size(), pass == 1});
+            instances_.insert(instances_.end(), bins[bin].begin(), bins[bin].end());
         }
     }
 }
@@ -264,18 +337,90 @@ void SceneRenderer::DrawGround(const CameraView& view)
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::Draw(World& world, const CameraView& view, LayerMask layers)
+void SceneRenderer::DrawBatches(bool seeThrough)
 {
-    Collect(world, layers);
+    for (const Batch& batch : batches_)
+    {
+        if (batch.seeThrough == seeThrough)
+        {
+            stats_.triangles += meshes_->Draw(batch.kind, batch.level, batch.first, batch.count);
+            ++stats_.drawCalls;
+        }
+    }
+}
 
+void SceneRenderer::CollectLines(const CameraView& view, LayerMask layers)
+{
+    lines_->Begin(view);
+    for (LineRenderer* line : ribbons_)
+    {
+        if (!line->Visible() || !layers.Contains(line->Object().Layer()))
+        {
+            continue;
+        }
+        const glm::mat4 model = line->GetTransform().LocalToWorld();
+        points_.clear();
+        for (glm::vec3 p : line->points)
+        {
+            points_.push_back(glm::vec3(model * glm::vec4(p, 1.0f)));
+        }
+        // Width stays in world units, whatever the object's scale.
+        lines_->Polyline(points_, line->loop, line->width, line->color);
+        ++stats_.lines;
+    }
+}
+
+bool SceneRenderer::SameAsLast() const
+{
+    static_assert(sizeof(MeshInstance) == 24 * sizeof(float), "instances compare as plain floats");
+    static_assert(sizeof(LineBatch::Vertex) == 7 * sizeof(float), "ribbons compare as plain floats");
+    const std::vector<LineBatch::Vertex>& ribbons = lines_->Vertices();
+    return last_.any && last_.viewProjection == view_.ViewProjection() && last_.viewport == view_.Viewport() &&
+           last_.ground == ground_ && last_.batches == batches_ && SameFloats(last_.instances, instances_) &&
+           SameFloats(last_.ribbons, ribbons);
+}
+
+void SceneRenderer::KeepAsLast()
+{
+    last_.any = true;
+    last_.viewProjection = view_.ViewProjection();
+    last_.viewport = view_.Viewport();
+    last_.ground = ground_;
+    last_.instances = instances_;
+    last_.batches = batches_;
+    last_.ribbons = lines_->Vertices();
+}
+
+bool SceneRenderer::Prepare(World& world, const CameraView& view, LayerMask layers)
+{
+    Collect(world, view, layers);
+    CollectLines(view, layers);
+    // Raw pointers into the world do not outlive the preparing.
+    shapes_.clear();
+    ribbons_.clear();
+    effects_.clear();
+    ground_ = layers.Contains(0);
+    const bool same = SameAsLast();
+    if (!same)
+    {
+        KeepAsLast();
+    }
+    return same;
+}
+
+void SceneRenderer::Submit()
+{
+    const CameraView& view = view_;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    if (layers.Contains(0))
+    if (baseline_ && ground_)
     {
         DrawGround(view);
+        stats_.triangles += 2;
+        ++stats_.drawCalls;
     }
 
     // Meshes are wound counter-clockwise seen from outside; the view turns the
@@ -288,44 +433,186 @@ void SceneRenderer::Draw(World& world, const CameraView& view, LayerMask layers)
     meshProgram_->Use();
     meshProgram_->Set("uViewProjection", view.ViewProjection());
     meshProgram_->Set("uSun", glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f)));
-    for (size_t k = 0; k < opaque_.size(); ++k)
-    {
-        meshes_->Draw(static_cast<MeshKind>(k), opaque_[k]);
-    }
+    meshes_->Upload(instances_);
+    DrawBatches(false);
     glDisable(GL_CULL_FACE);
-
-    lines_->Begin(view);
-    std::vector<glm::vec3> points;
-    for (LineRenderer* line : world.FindAll<LineRenderer>())
+    // The ground after the shapes standing on it: where they cover it, the depth
+    // test turns its pixels away before they are shaded.
+    if (!baseline_ && ground_)
     {
-        if (!line->Visible() || !layers.Contains(line->Object().Layer()))
-        {
-            continue;
-        }
-        const glm::mat4 model = line->GetTransform().LocalToWorld();
-        points.clear();
-        for (glm::vec3 p : line->points)
-        {
-            points.push_back(glm::vec3(model * glm::vec4(p, 1.0f)));
-        }
-        // Width stays in world units, whatever the object's scale.
-        lines_->Polyline(points, line->loop, line->width, line->color);
-        ++stats_.lines;
+        DrawGround(view);
+        stats_.triangles += 2;
+        ++stats_.drawCalls;
     }
-    lines_->End();
+
+    if (const int ribbons = lines_->End(); ribbons > 0)
+    {
+        stats_.triangles += ribbons;
+        ++stats_.drawCalls;
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     meshProgram_->Use();
-    for (size_t k = 0; k < seeThrough_.size(); ++k)
-    {
-        meshes_->Draw(static_cast<MeshKind>(k), seeThrough_[k]);
-    }
+    DrawBatches(true);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+namespace
+{
+
+struct BakedVertex
+{
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec4 colour;
+    glm::vec4 params;
+};
+
+} // namespace
+
+void SceneRenderer::ReleaseFrozen()
+{
+    if (frozen_.vao != 0)
+    {
+        glDeleteVertexArrays(1, &frozen_.vao);
+        glDeleteBuffers(1, &frozen_.vertices);
+        glDeleteBuffers(1, &frozen_.indices);
+    }
+    frozen_ = {};
+}
+
+void SceneRenderer::Freeze()
+{
+    ReleaseFrozen();
+    std::vector<BakedVertex> vertices;
+    std::vector<uint32_t> indices;
+    auto bake = [&](bool seeThrough)
+    {
+        for (const Batch& batch : batches_)
+        {
+            if (batch.seeThrough != seeThrough)
+            {
+                continue;
+            }
+            const MeshData& mesh = meshes_->Data(batch.kind, batch.level);
+            for (size_t i = batch.first; i < batch.first + batch.count; ++i)
+            {
+                const MeshInstance& instance = instances_[i];
+                const glm::mat3 m(instance.model);
+                const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+                const auto base = static_cast<uint32_t>(vertices.size());
+                for (const MeshVertex& v : mesh.vertices)
+                {
+                    vertices.push_back({glm::vec3(instance.model * glm::vec4(v.position, 1.0f)),
+                                        cofactor * v.normal, instance.colour, instance.params});
+                }
+                for (uint32_t index : mesh.indices)
+                {
+                    indices.push_back(base + index);
+                }
+            }
+        }
+    };
+    bake(false);
+    frozen_.opaqueIndices = static_cast<int>(indices.size());
+    // Ribbons are flat colour (fully unlit) and blended, like the see-through
+    // shapes after them, but face either way: each goes in with both windings,
+    // so culling keeps the one turned to the camera.
+    const std::vector<LineBatch::Vertex>& ribbons = lines_->Vertices();
+    for (size_t i = 0; i + 2 < ribbons.size(); i += 3)
+    {
+        const auto base = static_cast<uint32_t>(vertices.size());
+        for (size_t k = 0; k < 3; ++k)
+        {
+            vertices.push_back({ribbons[i + k].position, glm::vec3(0.0f), ribbons[i + k].colour, glm::vec4(1, 0, 0, 0)});
+        }
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 1});
+    }
+    bake(true);
+    frozen_.seeThroughIndices = static_cast<int>(indices.size()) - frozen_.opaqueIndices;
+
+    glGenVertexArrays(1, &frozen_.vao);
+    glBindVertexArray(frozen_.vao);
+    glGenBuffers(1, &frozen_.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, frozen_.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BakedVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    const std::pair<GLuint, size_t> attributes[] = {{0, offsetof(BakedVertex, position)},
+                                                    {1, offsetof(BakedVertex, normal)},
+                                                    {6, offsetof(BakedVertex, colour)},
+                                                    {7, offsetof(BakedVertex, params)}};
+    for (const auto& [location, offset] : attributes)
+    {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, location < 2 ? 3 : 4, GL_FLOAT, GL_FALSE, sizeof(BakedVertex),
+                              reinterpret_cast<void*>(offset));
+    }
+    glGenBuffers(1, &frozen_.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, frozen_.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+SceneStats SceneRenderer::DrawFrozen(const CameraView& view)
+{
+    SceneStats stats;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (frozen_.vao == 0)
+    {
+        DrawGround(view);
+        stats.triangles += 2;
+        ++stats.drawCalls;
+        return stats;
+    }
+    meshProgram_->Use();
+    meshProgram_->Set("uViewProjection", view.ViewProjection());
+    meshProgram_->Set("uSun", glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f)));
+    // The vertices are already in the world: the model matrix the shader reads is the identity.
+    for (GLuint column = 0; column < 4; ++column)
+    {
+        glm::vec4 c(0.0f);
+        c[static_cast<int>(column)] = 1.0f;
+        glVertexAttrib4f(2 + column, c.x, c.y, c.z, c.w);
+    }
+    glBindVertexArray(frozen_.vao);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDrawElements(GL_TRIANGLES, frozen_.opaqueIndices, GL_UNSIGNED_INT, nullptr);
+    stats.triangles += frozen_.opaqueIndices / 3;
+    ++stats.drawCalls;
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    DrawGround(view);
+    stats.triangles += 2;
+    ++stats.drawCalls;
+    meshProgram_->Use();
+    glBindVertexArray(frozen_.vao);
+    glEnable(GL_CULL_FACE);
+    if (frozen_.seeThroughIndices > 0)
+    {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDrawElements(GL_TRIANGLES, frozen_.seeThroughIndices, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(frozen_.opaqueIndices) * sizeof(uint32_t)));
+        stats.triangles += frozen_.seeThroughIndices / 3;
+        ++stats.drawCalls;
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    return stats;
 }
 
 } // namespace engine

@@ -6,7 +6,10 @@
 
 #include <cassert>
 #include <cmath>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace engine
 {
@@ -19,15 +22,18 @@ layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aShape;
 layout(location = 4) in vec4 aClip;
+layout(location = 5) in vec4 aOutline;
 uniform vec2 uViewport;
 out vec2 vPixel;
 out vec4 vClip;
 out vec2 vLocal;
 out vec4 vColour;
 out vec4 vShape;
+out vec4 vOutline;
 void main()
 {
     vLocal = aLocal;
+    vOutline = aOutline;
     vColour = aColour;
     vShape = aShape;
     vClip = aClip;
@@ -44,6 +50,7 @@ in vec4 vColour;
 in vec4 vShape;
 in vec2 vPixel;
 in vec4 vClip;
+in vec4 vOutline;
 uniform sampler2D uAtlas;
 uniform sampler2D uPicture;
 out vec4 fragColour;
@@ -138,6 +145,19 @@ void main()
         float edge = 0.502 - vShape.y;
         float w = max(fwidth(d) * 0.75, 0.0001);
         alpha = smoothstep(edge - w, edge + w, d);
+        if (vShape.z > 0.0)
+        {
+            // The outline is the same glyph thickened, under the fill: blend the
+            // fill over it here, as two quads drawn one over the other would.
+            float fill = vColour.a * alpha;
+            float outer = vOutline.a * smoothstep(edge - vShape.z - w, edge - vShape.z + w, d);
+            float a = fill + (1.0 - fill) * outer;
+            if (a <= 0.0)
+                discard;
+            vec3 rgb = (vColour.rgb * fill + vOutline.rgb * outer * (1.0 - fill)) / a;
+            fragColour = vec4(rgb, a);
+            return;
+        }
     }
     else
     {
@@ -191,6 +211,9 @@ UiBatch::UiBatch()
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, clip)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, outline)));
     glBindVertexArray(0);
 
     // A blank atlas until a font arrives, so sampling is always defined.
@@ -235,11 +258,11 @@ void UiBatch::Begin(glm::ivec2 viewport)
 }
 
 void UiBatch::Push(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& local,
-                   glm::vec4 colour, glm::vec4 shape)
+                   glm::vec4 colour, glm::vec4 shape, glm::vec4 outline)
 {
     for (size_t i = 0; i < 4; ++i)
     {
-        vertices_.push_back({corners[i], local[i], colour, shape, clip_});
+        vertices_.push_back({corners[i], local[i], colour, shape, clip_, outline});
     }
 }
 
@@ -265,17 +288,20 @@ void UiBatch::Shape(UiShape shape, const UiQuad& quad, glm::vec4 colour, float c
 }
 
 void UiBatch::Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 colour,
-                    float weight)
+                    float weight, glm::vec4 outline, float outlineWeight)
 {
-    if (colour.a <= 0.0f)
+    const bool outlined = outline.a > 0.0f && outlineWeight > 0.0f;
+    if (colour.a <= 0.0f && !outlined)
     {
         return;
     }
     // The field spans `Spread` em for half of its 0..1 range.
-    const float shift = font_ ? weight / (2.0f * font_->Spread()) : 0.0f;
+    const float perEm = font_ ? 1.0f / (2.0f * font_->Spread()) : 0.0f;
+    const float outlineShift = outlined ? std::max(outlineWeight - weight, 0.0f) * perEm : 0.0f;
     Push({min, glm::vec2(max.x, min.y), max, glm::vec2(min.x, max.y)},
          {uvMin, glm::vec2(uvMax.x, uvMin.y), uvMax, glm::vec2(uvMin.x, uvMax.y)}, colour,
-         glm::vec4(static_cast<float>(UiShape::Glyph), shift, 0.0f, 0.0f));
+         glm::vec4(static_cast<float>(UiShape::Glyph), weight * perEm, outlineShift, 0.0f),
+         outlined ? outline : glm::vec4(0.0f));
 }
 
 void UiBatch::Picture(glm::vec2 min, glm::vec2 max, unsigned texture, glm::vec4 colour)
@@ -303,22 +329,82 @@ void UiBatch::Picture(glm::vec2 min, glm::vec2 max, unsigned texture, glm::vec4 
          glm::vec4(static_cast<float>(UiShape::Picture), 0.0f, 0.0f, 0.0f));
 }
 
-void UiBatch::End()
+void UiBatch::Upload()
 {
-    if (vertices_.empty())
-    {
-        return;
-    }
     const size_t quads = vertices_.size() / 4;
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > vertexCapacity_)
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (quads == 0)
     {
-        vertexCapacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+        uploadedQuads_ = 0;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    else if (!retained_ || bytes > vertexCapacity_)
+    {
+        vertexCapacity_ = std::max(vertexCapacity_, bytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+        uploadedQuads_ = quads;
+    }
+    else
+    {
+        // Runs of changed quads, merged across short unchanged gaps so a
+        // scatter of changes does not become hundreds of tiny uploads.
+        constexpr size_t kGap = 16;
+        const size_t kept = std::min(quads, onGpu_.size() / 4);
+        const size_t quadBytes = 4 * sizeof(Vertex);
+        uploadedQuads_ = 0;
+        size_t runStart = SIZE_MAX;
+        size_t runEnd = 0;
+        auto flush = [&]
+        {
+            if (runStart != SIZE_MAX)
+            {
+                glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(runStart * quadBytes),
+                                static_cast<GLsizeiptr>((runEnd - runStart) * quadBytes), &vertices_[runStart * 4]);
+                uploadedQuads_ += runEnd - runStart;
+                runStart = SIZE_MAX;
+            }
+        };
+        for (size_t q = 0; q < quads; ++q)
+        {
+            const bool same = q < kept && std::memcmp(&vertices_[q * 4], &onGpu_[q * 4], quadBytes) == 0;
+            if (same)
+            {
+                continue;
+            }
+            if (runStart != SIZE_MAX && q > runEnd + kGap)
+            {
+                flush();
+            }
+            if (runStart == SIZE_MAX)
+            {
+                runStart = q;
+            }
+            runEnd = q + 1;
+        }
+        flush();
+    }
+    onGpu_.swap(vertices_);
+    drawnRuns_ = runs_.empty() ? std::vector<Run>(1) : runs_;
+}
+
+bool UiBatch::Unchanged() const
+{
+    const std::vector<Run> runs = runs_.empty() ? std::vector<Run>(1) : runs_;
+    return viewport_ == drawnViewport_ && runs == drawnRuns_ && vertices_.size() == onGpu_.size() &&
+           (vertices_.empty() || std::memcmp(vertices_.data(), onGpu_.data(), vertices_.size() * sizeof(Vertex)) == 0);
+}
+
+int UiBatch::Submit()
+{
+    drawnViewport_ = viewport_;
+    const size_t quads = onGpu_.size() / 4;
+    if (quads == 0)
+    {
+        return 0;
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     if (quads > indexCapacity_)
     {
         indexCapacity_ = quads * 2;
@@ -343,29 +429,40 @@ void UiBatch::End()
     program_->Set("uPicture", 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    if (runs_.empty())
+    int draws = 0;
+    for (size_t r = 0; r < drawnRuns_.size(); ++r)
     {
-        runs_.push_back(Run{});
-    }
-    for (size_t r = 0; r < runs_.size(); ++r)
-    {
-        const size_t first = runs_[r].firstQuad;
-        const size_t last = r + 1 < runs_.size() ? runs_[r + 1].firstQuad : quads;
+        const size_t first = drawnRuns_[r].firstQuad;
+        const size_t last = r + 1 < drawnRuns_.size() ? drawnRuns_[r + 1].firstQuad : quads;
         if (last <= first)
         {
             continue;
         }
         glActiveTexture(GL_TEXTURE1);
         // Without a picture the unit still needs something defined to sample.
-        glBindTexture(GL_TEXTURE_2D, runs_[r].picture != 0 ? runs_[r].picture : texture_);
+        glBindTexture(GL_TEXTURE_2D, drawnRuns_[r].picture != 0 ? drawnRuns_[r].picture : texture_);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((last - first) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
+        ++draws;
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
+    return draws;
+}
+
+int UiBatch::End()
+{
+    glBindVertexArray(vao_);
+    Upload();
     vertices_.clear();
     runs_.assign(1, Run{});
+    return Submit();
+}
+
+int UiBatch::DrawAgain()
+{
+    return Submit();
 }
 
 } // namespace engine

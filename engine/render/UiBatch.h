@@ -5,6 +5,10 @@
 // shape, and pictures a camera drew (each change of picture costs one more
 // draw call). Coordinates are pixels, origin top-left, y down; quads may be
 // rotated. Drawn in submission order (painter's order), no depth.
+//
+// The vertex buffer persists from frame to frame: End compares the frame's
+// quads with the ones already on the GPU and uploads only the runs that
+// changed, so a UI at rest uploads nothing.
 #include "engine/render/ShaderProgram.h"
 
 #include <glm/glm.hpp>
@@ -57,14 +61,27 @@ class UiBatch
     void ClearClip() { clip_ = glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f); }
     glm::vec4 Clip() const { return clip_; }
     void Shape(UiShape shape, const UiQuad& quad, glm::vec4 colour, float corner = 0.0f);
-    // `weight` thickens (positive) or thins the glyph by that many em; outlines are a thick dark pass below.
+    // `weight` thickens (positive) or thins the glyph by that many em. An
+    // outline of `outlineWeight` em in `outline` colour comes from the same
+    // sample of the distance field, in the same quad, under the fill.
     void Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 colour,
-               float weight = 0.0f);
+               float weight = 0.0f, glm::vec4 outline = glm::vec4(0.0f), float outlineWeight = 0.0f);
     // A texture (premultiplied alpha, bottom row first) stretched over [min, max), tinted by `colour`.
     void Picture(glm::vec2 min, glm::vec2 max, unsigned texture, glm::vec4 colour);
-    void End();
+    // Whether the quads since Begin are exactly the ones the GPU holds and drew last.
+    bool Unchanged() const;
+    // Uploads what changed and draws; returns the draw calls made.
+    int End();
+    // Draws the quads already on the GPU again, uploading nothing (the benchmark's floor).
+    int DrawAgain();
+
+    // Off: the whole stream is uploaded every frame, as the renderer did before
+    // (the benchmark's comparison).
+    void SetRetained(bool retained) { retained_ = retained; }
 
     size_t QuadCount() const { return vertices_.size() / 4; }
+    // Quads End sent to the GPU, last frame.
+    size_t UploadedQuads() const { return uploadedQuads_; }
 
   private:
     struct Vertex
@@ -72,11 +89,15 @@ class UiBatch
         glm::vec2 position;
         glm::vec2 local; // shapes: pixels from the centre; glyphs: atlas uv
         glm::vec4 colour;
-        glm::vec4 shape; // x: UiShape, y, z: half size (shapes) or weight (glyphs), w: corner
+        glm::vec4 shape; // x: UiShape, y, z: half size (shapes) or fill and outline weight (glyphs), w: corner
         glm::vec4 clip;
+        glm::vec4 outline; // glyphs: the outline's colour
     };
     void Push(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& local,
-              glm::vec4 colour, glm::vec4 shape);
+              glm::vec4 colour, glm::vec4 shape, glm::vec4 outline = glm::vec4(0.0f));
+    void Upload();
+    // Draws what the vertex buffer holds.
+    int Submit();
 
     std::unique_ptr<ShaderProgram> program_;
     std::shared_ptr<const FontAtlas> font_;
@@ -94,8 +115,14 @@ class UiBatch
     {
         size_t firstQuad = 0;
         unsigned picture = 0;
+        bool operator==(const Run&) const = default;
     };
     std::vector<Run> runs_;
+    std::vector<Run> drawnRuns_; // the runs of what the vertex buffer holds
+    std::vector<Vertex> onGpu_; // what the vertex buffer holds
+    size_t uploadedQuads_ = 0;
+    glm::ivec2 drawnViewport_{0};
+    bool retained_ = true;
 };
 
 } // namespace engine

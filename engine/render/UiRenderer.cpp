@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -130,51 +131,77 @@ void DrawPicture(UiBatch& batch, const PictureInfo& picture, const PixelRect& r,
     }
 }
 
-void DrawText(UiBatch& batch, const TextLabel& label, const PixelRect& r, float textScale, float alpha,
-              bool outline)
-{
-    const FontAtlas* font = batch.Font();
-    if (!font || label.text.empty())
-    {
-        return;
-    }
-    const std::vector<TextRun>& runs = label.Runs();
-    std::vector<LayoutRun> layoutRuns;
-    layoutRuns.reserve(runs.size());
-    for (const TextRun& run : runs)
-    {
-        glm::vec4 c = run.color;
-        c.a *= alpha;
-        layoutRuns.push_back({run.text, c});
-    }
-    TextStyle style;
-    style.size = label.fontSize * textScale;
-    style.align = {HorizontalFraction(label.alignment), VerticalFraction(label.alignment)};
-    style.wrap = true;
-    if (style.size < 1.0f)
-    {
-        return;
-    }
-    const TextBlock block = LayoutText(*font, layoutRuns, style, r.Size());
-    if (outline)
-    {
-        for (const PlacedGlyph& g : block.glyphs)
-        {
-            batch.Glyph(r.min + g.min, r.min + g.max, g.uvMin, g.uvMax,
-                        glm::vec4(0.05f, 0.05f, 0.08f, g.colour.a * 0.85f), 0.07f);
-        }
-    }
-    for (const PlacedGlyph& g : block.glyphs)
-    {
-        batch.Glyph(r.min + g.min, r.min + g.max, g.uvMin, g.uvMax, g.colour);
-    }
-}
-
 } // namespace
 
 UiRenderer::UiRenderer(std::shared_ptr<const FontAtlas> font)
 {
     batch_.SetFont(std::move(font));
+}
+
+void UiRenderer::SetRetained(bool retained)
+{
+    retained_ = retained;
+    batch_.SetRetained(retained);
+    texts_.clear();
+}
+
+void UiRenderer::DrawText(SceneObject& object, const TextLabel& label, glm::vec2 min, glm::vec2 box,
+                          float textScale, float alpha, bool outline)
+{
+    const FontAtlas* font = batch_.Font();
+    const float size = label.fontSize * textScale;
+    if (!font || label.text.empty() || size < 1.0f)
+    {
+        return;
+    }
+    LaidOutText& laid = texts_[&object];
+    const bool same = retained_ && laid.object.Get() == &object && laid.text == label.text &&
+                      laid.colour == label.color && laid.alpha == alpha && laid.size == size &&
+                      laid.alignment == label.alignment && laid.box == box;
+    if (!same)
+    {
+        std::vector<LayoutRun> runs;
+        runs.reserve(label.Runs().size());
+        for (const TextRun& run : label.Runs())
+        {
+            glm::vec4 c = run.color;
+            c.a *= alpha;
+            runs.push_back({run.text, c});
+        }
+        TextStyle style;
+        style.size = size;
+        style.align = {HorizontalFraction(label.alignment), VerticalFraction(label.alignment)};
+        style.wrap = true;
+        laid.object = Ref<SceneObject>(object);
+        laid.text = label.text;
+        laid.colour = label.color;
+        laid.alpha = alpha;
+        laid.size = size;
+        laid.alignment = label.alignment;
+        laid.box = box;
+        laid.block = LayoutText(*font, runs, style, box);
+        ++layouts_;
+    }
+    laid.frame = frame_;
+
+    const glm::vec4 dark(0.05f, 0.05f, 0.08f, 0.85f);
+    constexpr float kOutlineWeight = 0.07f; // em
+    if (outline && !retained_)
+    {
+        // The old way: a thickened dark copy of every glyph first, the glyphs over it.
+        for (const PlacedGlyph& g : laid.block.glyphs)
+        {
+            batch_.Glyph(min + g.min, min + g.max, g.uvMin, g.uvMax,
+                         glm::vec4(glm::vec3(dark), dark.a * g.colour.a), kOutlineWeight);
+        }
+        outline = false;
+    }
+    for (const PlacedGlyph& g : laid.block.glyphs)
+    {
+        const glm::vec4 edge = outline ? glm::vec4(glm::vec3(dark), dark.a * g.colour.a) : glm::vec4(0.0f);
+        batch_.Glyph(min + g.min, min + g.max, g.uvMin, g.uvMax, g.colour, 0.0f, edge,
+                     outline ? kOutlineWeight : 0.0f);
+    }
 }
 
 void UiRenderer::DrawItem(const UiDrawItem& item, const Placement& placement)
@@ -184,6 +211,7 @@ void UiRenderer::DrawItem(const UiDrawItem& item, const Placement& placement)
     {
         return;
     }
+    const float alpha = item.alpha * placement.alphaAbove;
     const PixelRect r{placement.origin + item.rect.Position() * placement.scale,
                       placement.origin + (item.rect.Position() + item.rect.Size()) * placement.scale};
     if (item.clipped)
@@ -197,13 +225,51 @@ void UiRenderer::DrawItem(const UiDrawItem& item, const Placement& placement)
         batch_.ClearClip();
     }
 
-    const Slider* slider = object->GetComponent<Slider>();
-    if (const Image* image = object->GetComponent<Image>(); image && image->IsActiveAndEnabled())
+    // One look at each component for the kinds drawn here: this runs for every
+    // item on screen every frame, and each failed search costs a cast per component.
+    const Image* image = nullptr;
+    const Button* button = nullptr;
+    const Slider* slider = nullptr;
+    const TextLabel* label = nullptr;
+    const Joystick* stick = nullptr;
+    for (const auto& component : object->Components())
     {
-        glm::vec4 colour = image->DrawColor();
+        const Component* c = component.get();
+        if (c->IsDestroyed())
+        {
+            continue;
+        }
+        if (auto* i = dynamic_cast<const Image*>(c))
+        {
+            image = image ? image : i;
+        }
+        else if (auto* t = dynamic_cast<const TextLabel*>(c))
+        {
+            label = label ? label : t;
+        }
+        else if (auto* b = dynamic_cast<const Button*>(c))
+        {
+            button = button ? button : b;
+        }
+        else if (auto* s = dynamic_cast<const Slider*>(c))
+        {
+            slider = slider ? slider : s;
+        }
+        else if (auto* j = dynamic_cast<const Joystick*>(c))
+        {
+            stick = stick ? stick : j;
+        }
+    }
+
+    if (image && image->IsActiveAndEnabled())
+    {
+        // The groups' alpha as the draw list worked it out, not walked up again for every picture.
+        const PictureInfo& picture = image->Picture();
+        glm::vec4 colour = picture.color * image->color;
+        colour.a *= alpha;
         float shrink = 1.0f;
         PixelRect shown = r;
-        if (const Button* button = object->GetComponent<Button>(); button && button->IsActiveAndEnabled())
+        if (button && button->IsActiveAndEnabled())
         {
             colour = ButtonLook(*button, colour);
             shrink = button->IsPressed() ? 0.96f : 1.0f;
@@ -215,7 +281,6 @@ void UiRenderer::DrawItem(const UiDrawItem& item, const Placement& placement)
         }
         if (shown.Size().x > 0.0f && shown.Size().y > 0.0f)
         {
-            const PictureInfo& picture = image->Picture();
             unsigned texture = 0;
             if (picture.shape == PictureShape::RenderTarget && pictures_)
             {
@@ -228,7 +293,7 @@ void UiRenderer::DrawItem(const UiDrawItem& item, const Placement& placement)
     if (slider && slider->IsActiveAndEnabled() && !HasFillChild(*object))
     {
         const float h = r.Size().y;
-        if (!object->GetComponent<Image>())
+        if (!image)
         {
             batch_.Shape(UiShape::Rect, QuadOf(r), kDefaultTrack * glm::vec4(1, 1, 1, item.alpha), h * 0.5f);
         }
@@ -241,12 +306,11 @@ void UiRenderer::DrawItem(const UiDrawItem& item, const Placement& placement)
                          fill.Size().y * 0.5f);
         }
     }
-    if (const TextLabel* label = object->GetComponent<TextLabel>(); label && label->IsActiveAndEnabled())
+    if (label && label->IsActiveAndEnabled())
     {
-        DrawText(batch_, *label, r, placement.textScale, label->EffectiveAlpha(), placement.worldSpace);
+        DrawText(*object, *label, r.min, r.Size(), placement.textScale, alpha, placement.worldSpace);
     }
-    if (const Joystick* stick = object->GetComponent<Joystick>();
-        stick && stick->IsActiveAndEnabled() && !placement.worldSpace)
+    if (stick && stick->IsActiveAndEnabled() && !placement.worldSpace)
     {
         const float radius = stick->RadiusPixels();
         const float strength = stick->IsHeld() ? 1.0f : 0.55f;
@@ -260,9 +324,10 @@ void UiRenderer::DrawItem(const UiDrawItem& item, const Placement& placement)
     }
 }
 
-void UiRenderer::Draw(World& world, const CameraView& view, const PictureTextures& pictures,
-                      LayerMask worldLayers)
+bool UiRenderer::Prepare(World& world, const CameraView& view, const PictureTextures& pictures,
+                         LayerMask worldLayers)
 {
+    ++frame_;
     pictures_ = &pictures;
     batch_.Begin(view.Viewport());
     const std::vector<UiDrawItem> items = UiSystem::DrawList(world);
@@ -270,6 +335,9 @@ void UiRenderer::Draw(World& world, const CameraView& view, const PictureTexture
     for (int pass = 0; pass < 2; ++pass)
     {
         const bool worldPass = pass == 0;
+        const Canvas* placedCanvas = nullptr;
+        Placement placement;
+        bool shown = true;
         for (const UiDrawItem& item : items)
         {
             if (item.worldSpace != worldPass)
@@ -281,43 +349,56 @@ void UiRenderer::Draw(World& world, const CameraView& view, const PictureTexture
             {
                 continue;
             }
-            Placement placement;
-            if (worldPass)
+            // A canvas's items come one after the other: place the canvas once.
+            if (canvas != placedCanvas)
             {
-                // Face the camera: the canvas pivot goes where its object projects, and a
-                // canvas unit spans as many pixels as worldUnitsPerPixel world units do there.
-                // Bars and numbers over the world are part of it: on a left-out layer they stay hidden.
-                if (const SceneObject* object = item.object.Get();
-                    object && !worldLayers.Contains(object->Layer()))
+                placedCanvas = canvas;
+                placement = Placement{};
+                shown = true;
+                if (const Transform* above = canvas->GetTransform().Parent())
                 {
-                    continue;
+                    placement.alphaAbove = CanvasGroup::AlphaAt(above->Object());
                 }
-                const Canvas& root = canvas->RootCanvas();
-                const glm::vec3 anchor = root.GetTransform().Position();
-                bool inFront = true;
-                const glm::vec2 screen = view.WorldToScreen(anchor, &inFront);
-                if (!inFront)
+                if (worldPass)
                 {
-                    continue;
+                    // Face the camera: the canvas pivot goes where its object projects, and a
+                    // canvas unit spans as many pixels as worldUnitsPerPixel world units do there.
+                    const Canvas& root = canvas->RootCanvas();
+                    const glm::vec3 anchor = root.GetTransform().Position();
+                    bool inFront = true;
+                    const glm::vec2 screen = view.WorldToScreen(anchor, &inFront);
+                    shown = inFront;
+                    const RectTransform* rootRect = root.Object().GetComponent<RectTransform>();
+                    const glm::vec2 pivot = rootRect ? rootRect->pivot : glm::vec2(0.5f);
+                    const float k = root.worldUnitsPerPixel * view.PixelsPerUnitAt(anchor);
+                    placement.origin = screen - root.Size() * pivot * k;
+                    placement.scale = k;
+                    placement.textScale = k;
+                    placement.worldSpace = true;
                 }
-                const RectTransform* rootRect = root.Object().GetComponent<RectTransform>();
-                const glm::vec2 pivot = rootRect ? rootRect->pivot : glm::vec2(0.5f);
-                const float k = root.worldUnitsPerPixel * view.PixelsPerUnitAt(anchor);
-                placement.origin = screen - root.Size() * pivot * k;
-                placement.scale = k;
-                placement.textScale = k;
-                placement.worldSpace = true;
+                else
+                {
+                    placement.textScale = canvas->ScaleFactor();
+                }
             }
-            else
+            if (!shown)
             {
-                placement.textScale = canvas->ScaleFactor();
+                continue;
+            }
+            // Bars and numbers over the world are part of it: on a left-out layer they stay hidden.
+            if (const SceneObject* object = item.object.Get();
+                worldPass && object && !worldLayers.Contains(object->Layer()))
+            {
+                continue;
             }
             DrawItem(item, placement);
         }
     }
     lastQuads_ = batch_.QuadCount();
-    batch_.End();
+    // Labels gone from the screen let their layouts go.
+    std::erase_if(texts_, [&](const auto& entry) { return entry.second.frame != frame_; });
     pictures_ = nullptr;
+    return batch_.Unchanged();
 }
 
 } // namespace engine

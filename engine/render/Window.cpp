@@ -60,8 +60,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = "the OpenGL driver offers version " + std::to_string(epoxy_gl_version()) + ", 3.3 is needed";
         return nullptr;
     }
-    // Vsync where the driver has it; the offscreen driver simply says no.
-    SDL_GL_SetSwapInterval(settings.hidden ? 0 : 1);
+    // The front end's pacing decides about vsync; until then frames are not held back.
+    SDL_GL_SetSwapInterval(0);
     return window;
 }
 
@@ -95,6 +95,22 @@ glm::ivec2 Window::Size() const
 void Window::Present()
 {
     SDL_GL_SwapWindow(window_);
+}
+
+bool Window::SetVsync(bool on)
+{
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+double Window::RefreshRate() const
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+    {
+        return 0.0;
+    }
+    return mode.refresh_rate;
 }
 
 void Window::MakeCurrent()

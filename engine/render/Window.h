@@ -44,6 +44,11 @@ class Window
     // Size in window coordinates, the ones mouse events use.
     glm::ivec2 Size() const;
     void Present();
+    // Asks the driver to wait for the display's refresh on Present (or not);
+    // false when it will not.
+    bool SetVsync(bool on);
+    // The display's refresh rate in hertz; 0 when SDL does not know it.
+    double RefreshRate() const;
     // Makes this window's context the current one again (after another window had it).
     void MakeCurrent();
     void ToggleFullscreen();

@@ -1,5 +1,6 @@
 // The meshes the renderer culls by winding: every triangle must face out, or
-// the shape shows holes (opaque) or its far side (see-through).
+// the shape shows holes (opaque) or its far side (see-through), in every cut.
+#include "engine/render/DetailLevels.h"
 #include "engine/render/PrimitiveGeometry.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,17 @@
 namespace
 {
 
+using engine::DetailLevels;
 using engine::MeshKind;
 
 TEST(PrimitiveGeometry, EveryTriangleFacesOutwardAndNoneIsDegenerate)
 {
     for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k)
+    for (int level = 0; level < DetailLevels::kInLibrary; ++level)
     {
-        SCOPED_TRACE(testing::Message() << "mesh kind " << k);
-        const engine::MeshData mesh = engine::BuildMesh(static_cast<MeshKind>(k));
+        SCOPED_TRACE(testing::Message() << "mesh kind " << k << ", level " << level);
+        const engine::MeshData mesh =
+            engine::BuildMesh(static_cast<MeshKind>(k), DetailLevels::Detail(level));
         ASSERT_FALSE(mesh.indices.empty());
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         int inward = 0;
@@ -63,14 +67,13 @@ TEST(PrimitiveGeometry, ShapesHaveTheirUnitSizes)
         {MeshKind::Cylinder, {1, 2, 1}},
         {MeshKind::Plane, {1, 0, 1}},
         {MeshKind::Disc, {1, 0.02f, 1}},
-        {MeshKind::CoarseSphere, {1, 1, 1}},
-        {MeshKind::CoarseCapsule, {1, 2, 1}},
-        {MeshKind::CoarseCylinder, {1, 2, 1}},
+        {MeshKind::Cone, {1, 1, 1}},
     };
     for (const Case& c : cases)
+    for (int level = 0; level < DetailLevels::kInLibrary; ++level)
     {
-        SCOPED_TRACE(testing::Message() << "mesh kind " << static_cast<int>(c.kind));
-        const engine::MeshData mesh = engine::BuildMesh(c.kind);
+        SCOPED_TRACE(testing::Message() << "mesh kind " << static_cast<int>(c.kind) << ", level " << level);
+        const engine::MeshData mesh = engine::BuildMesh(c.kind, DetailLevels::Detail(level));
         glm::vec3 lo(1e9f);
         glm::vec3 hi(-1e9f);
         for (const auto& v : mesh.vertices)
@@ -78,12 +81,39 @@ TEST(PrimitiveGeometry, ShapesHaveTheirUnitSizes)
             lo = glm::min(lo, v.position);
             hi = glm::max(hi, v.position);
         }
-        // Round shapes are polygons: a coarse one of ten sides is 0.95 across its flats.
-        EXPECT_NEAR(hi.x - lo.x, c.size.x, 0.06f);
-        EXPECT_NEAR(hi.y - lo.y, c.size.y, 0.06f);
-        EXPECT_NEAR(hi.z - lo.z, c.size.z, 0.06f);
+        // Round shapes are polygons, short of the true size across their flats
+        // by as much as their cut strays from the curve.
+        const float slack = DetailLevels::ErrorPixels(c.kind, level, glm::vec3(1.0f)) + 1e-3f;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_LE(hi[axis] - lo[axis], c.size[axis] + 1e-3f) << "axis " << axis;
+            EXPECT_GE(hi[axis] - lo[axis], c.size[axis] - slack) << "axis " << axis;
+        }
         // Centred on the origin.
-        EXPECT_NEAR(glm::length(hi + lo), 0.0f, 0.02f);
+        EXPECT_NEAR(hi.x + lo.x, 0.0f, slack);
+        EXPECT_NEAR(hi.y + lo.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(hi.z + lo.z, 0.0f, slack);
+    }
+}
+
+TEST(PrimitiveGeometry, CoarseCutsCostWhatACrowdCanAfford)
+{
+    struct Case
+    {
+        MeshKind kind;
+        int level;
+        size_t triangles;
+    };
+    const Case cases[] = {
+        {MeshKind::Sphere, 0, 528},  {MeshKind::Capsule, 0, 576}, {MeshKind::Cylinder, 0, 96},
+        {MeshKind::Sphere, 2, 36},   {MeshKind::Capsule, 2, 48},  {MeshKind::Cylinder, 2, 24},
+        {MeshKind::Sphere, 3, 8},    {MeshKind::Capsule, 3, 16},  {MeshKind::Box, 3, 12},
+        {MeshKind::Disc, 0, 192},    {MeshKind::Disc, 3, 32},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mesh kind " << static_cast<int>(c.kind) << ", level " << c.level);
+        EXPECT_EQ(engine::BuildMesh(c.kind, DetailLevels::Detail(c.level)).indices.size() / 3, c.triangles);
     }
 }
 

@@ -323,3 +323,88 @@ TEST_F(CharacterRender, TheDeadLieDownBehindWhereTheyStood)
 }
 
 } // namespace
+
+// How many triangles one figure costs at a camera's zoom.
+class FigureDetail : public CharacterRender
+{
+  protected:
+    int TrianglesAt(float orthographicSize)
+    {
+        camera->orthographicSize = orthographicSize;
+        Render(world, {540, 960});
+        EXPECT_EQ(Renderer().Stats().characters, 1);
+        return Renderer().Stats().triangles - 2; // less the ground
+    }
+
+    engine::Camera* camera = world.FindAll<engine::Camera>().front();
+};
+
+TEST_F(FigureDetail, TheMeshesOfAFigureFollowItsSizeOnScreen)
+{
+    Character("Stand");
+    world.RunFrames(2);
+    // From a close-up (the figure fills the picture) out to a crowd and beyond.
+    const int closeUp = TrianglesAt(1.3f);
+    const int near = TrianglesAt(4.0f);
+    const int crowd = TrianglesAt(16.0f);
+    const int far = TrianglesAt(60.0f);
+    EXPECT_GT(closeUp, 3000); // the finest cut everywhere it shows
+    EXPECT_LT(crowd, 450);    // a few hundred for a figure some thirty pixels tall
+    EXPECT_GE(closeUp, near);
+    EXPECT_GT(near, crowd);
+    EXPECT_GE(crowd, far);
+    // Not a number of its own: the same figure one zoom step smaller costs no more.
+    EXPECT_LE(TrianglesAt(16.5f), crowd);
+}
+
+TEST_F(FigureDetail, APerspectiveCameraCutsTheNearFigureFinerThanTheFarOne)
+{
+    camera->orthographic = false;
+    camera->fieldOfView = 40.0f;
+    engine::SceneObject& near = Character("Stand");
+    engine::SceneObject& far = Character("Stand");
+    near.GetTransform().SetPosition({0, 1, 0});
+    far.GetTransform().SetPosition({0, -60, 0}); // straight below, 80 units from the camera
+    world.RunFrames(2);
+    Render(world);
+    const int both = Renderer().Stats().triangles;
+    far.SetActive(false);
+    Render(world);
+    const int nearOnly = Renderer().Stats().triangles;
+    near.SetActive(false);
+    far.SetActive(true);
+    Render(world);
+    const int farOnly = Renderer().Stats().triangles;
+    EXPECT_EQ(both - 2, (nearOnly - 2) + (farOnly - 2));
+    EXPECT_GT(nearOnly, 2 * farOnly);
+}
+
+TEST_F(SceneRender, TheFrozenFrameIsTheSamePicture)
+{
+    // The benchmark's floor draws the frame it froze: if it drew something else, it would measure something else.
+    AddShape(world, "box", MeshShape::Box, {-1.5f, 0.5f, 1.0f}, {0.9f, 0.15f, 0.15f, 1});
+    AddShape(world, "ball", MeshShape::Sphere, {1.5f, 0.5f, 1.0f}, {0.2f, 0.35f, 0.95f, 1});
+    AddShape(world, "glass", MeshShape::Sphere, {0.0f, 0.6f, -1.0f}, {0.9f, 0.9f, 0.2f, 0.5f});
+    engine::SceneObject& ring = world.CreateObject("ring");
+    auto& line = ring.AddComponent<engine::LineRenderer>();
+    line.points = {{-2, 0.05f, -2.5f}, {2, 0.05f, -2.5f}, {2, 0.05f, 2.5f}};
+    TopDownCamera(world);
+    const engine::RgbaImage drawn = Render(world);
+    Renderer().FreezeFrame();
+    Renderer().RenderFrozen();
+    const engine::RgbaImage frozen = Renderer().ReadPixels();
+    int differ = 0;
+    for (int y = 0; y < drawn.Height(); ++y)
+    {
+        for (int x = 0; x < drawn.Width(); ++x)
+        {
+            if (ColourDistance(ToFloat(drawn.At(x, y)), ToFloat(frozen.At(x, y))) > 0.05f)
+            {
+                ++differ;
+            }
+        }
+    }
+    EXPECT_LT(differ, 20); // rounding of positions baked on the CPU may move an edge pixel
+    // The ground, the opaque shapes, and the see-through ones with the ribbon: a call each.
+    EXPECT_EQ(Renderer().LastFrame().drawCalls, 3);
+}

@@ -15,6 +15,9 @@
 #include "engine/view/MeshRenderer.h"
 #include "support/TempDir.h"
 
+#include <cstring>
+#include <functional>
+
 namespace
 {
 
@@ -247,3 +250,160 @@ TEST_F(UiRender, TheCanvasScalesWithTheScreen)
 }
 
 } // namespace
+
+// The UI is kept between frames: what did not change is neither laid out nor uploaded again.
+class RetainedUi : public UiRender
+{
+  protected:
+    RetainedUi()
+    {
+        // Something in the world that turns every frame, so every frame is drawn.
+        engine::SceneObject& box = world.CreateObject("turning");
+        box.AddComponent<engine::MeshRenderer>();
+        turning = &box.GetTransform();
+    }
+    engine::RgbaImage Render(engine::World& w)
+    {
+        turning->SetRotation(glm::angleAxis(glm::radians(static_cast<float>(++turns)), glm::vec3(0, 1, 0)));
+        engine::RgbaImage image = UiRender::Render(w);
+        EXPECT_TRUE(Frame().redrawn);
+        return image;
+    }
+    engine::TextLabel& Label(const std::string& name, float y, const std::string& text)
+    {
+        auto& label = Box(name, 40, y, 1000, 200).AddComponent<engine::TextLabel>();
+        label.text = text;
+        label.fontSize = 100;
+        return label;
+    }
+    const engine::FrameStats& Frame() { return Renderer().LastFrame(); }
+
+    engine::Transform* turning = nullptr;
+    int turns = 0;
+};
+
+TEST_F(RetainedUi, AFrameLikeTheLastUploadsNothingAndLaysOutNothing)
+{
+    Label("first", 100, "<color=#ff0000>MMMM</color>");
+    engine::TextLabel& second = Label("second", 400, "<color=#00ff00>MMMM</color>");
+    engine::Image& block = Picture(Box("block", 100, 1200, 400, 400), "block", {1, 1, 1, 1});
+    Render(world);
+    const size_t quads = Frame().uiQuads;
+    ASSERT_EQ(Frame().uiUploadedQuads, quads);
+    const size_t layouts = Renderer().TextLayouts();
+    EXPECT_EQ(layouts, 2u);
+
+    Render(world);
+    EXPECT_EQ(Frame().uiUploadedQuads, 0u);
+    EXPECT_EQ(Renderer().TextLayouts(), layouts);
+
+    // A new colour is a new layout of that label alone, and only its quads go up.
+    second.text = "<color=#0000ff>MMMM</color>";
+    const engine::RgbaImage recoloured = Render(world);
+    EXPECT_EQ(Renderer().TextLayouts(), layouts + 1);
+    EXPECT_EQ(Frame().uiUploadedQuads, 4u);
+    // And the picture shows it: the upload went where that label's quads are.
+    EXPECT_GT(CountNear(recoloured, {10, 100}, {260, 175}, {0, 0, 1, 1}, 0.25f), 300);
+    EXPECT_EQ(CountNear(recoloured, {10, 100}, {260, 175}, {0, 1, 0, 1}, 0.25f), 0);
+    EXPECT_GT(CountNear(recoloured, {10, 25}, {260, 100}, {1, 0, 0, 1}, 0.25f), 300);
+
+    // Moving a picture uploads its quad but lays nothing out.
+    block.Object().GetComponent<engine::RectTransform>()->anchoredPosition += glm::vec2(400, 0);
+    const engine::RgbaImage moved = Render(world);
+    EXPECT_EQ(Renderer().TextLayouts(), layouts + 1);
+    EXPECT_EQ(Frame().uiUploadedQuads, 1u);
+    EXPECT_TRUE(ColourNear(MeanAround(moved, Px(700, 1400)), {1, 0, 0, 1}, 0.05f));
+    EXPECT_FALSE(ColourNear(MeanAround(moved, Px(200, 1400)), {1, 0, 0, 1}, 0.4f));
+}
+
+TEST_F(RetainedUi, ALabelGoneAndBackIsLaidOutAgain)
+{
+    engine::TextLabel& label = Label("label", 100, "MMMM");
+    Render(world);
+    label.Object().SetActive(false);
+    Render(world);
+    EXPECT_EQ(Frame().uiQuads, 0u);
+    label.Object().SetActive(true);
+    const engine::RgbaImage image = Render(world);
+    EXPECT_EQ(Renderer().TextLayouts(), 2u);
+    EXPECT_EQ(Frame().uiQuads, 4u);
+    EXPECT_GT(CountNear(image, {10, 25}, {260, 100}, {1, 1, 1, 1}, 0.25f), 300);
+}
+
+TEST_F(RetainedUi, OutlinedTextIsOneQuadAGlyphAndLooksAsTheTwoQuadsDid)
+{
+    // A floating number over the ground: world-space labels are outlined.
+    engine::SceneObject& camera = world.CreateObject("Main Camera");
+    camera.GetTransform().SetPosition({0, 20, 0});
+    camera.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    camera.AddComponent<engine::Camera>().orthographicSize = 5.0f;
+    engine::SceneObject& number = world.CreateObject("Number");
+    number.GetTransform().SetPosition({0, 1, 0});
+    auto& canvas = number.AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
+    canvas.worldUnitsPerPixel = 0.02f;
+    number.AddComponent<engine::RectTransform>().sizeDelta = {300, 100};
+    engine::SceneObject& text = world.CreateObject("Text", &number.GetTransform());
+    text.AddComponent<engine::RectTransform>().Stretch();
+    auto& label = text.AddComponent<engine::TextLabel>();
+    label.text = "<color=#ffe040>-128</color>";
+    label.fontSize = 80;
+
+    engine::Renderer before(engine::RendererSettings{.samples = 0, .baseline = true});
+    engine::Renderer after(engine::RendererSettings{.samples = 0});
+    before.Render(world, {270, 480});
+    after.Render(world, {270, 480});
+    EXPECT_EQ(after.LastFrame().uiQuads, 4u);
+    EXPECT_EQ(before.LastFrame().uiQuads, 8u);
+    const engine::RgbaImage old = before.ReadPixels();
+    const engine::RgbaImage now = after.ReadPixels();
+    float worst = 0.0f;
+    for (int y = 180; y < 300; ++y)
+    {
+        for (int x = 40; x < 230; ++x)
+        {
+            worst = std::max(worst, ColourDistance(ToFloat(old.At(x, y)), ToFloat(now.At(x, y))));
+        }
+    }
+    EXPECT_LT(worst, 0.03f);
+    // And there is an outline to compare: dark pixels around the yellow.
+    EXPECT_GT(CountNear(now, {40, 180}, {230, 300}, {0.05f, 0.05f, 0.08f, 1}, 0.2f), 50);
+    EXPECT_GT(CountNear(now, {40, 180}, {230, 300}, {1.0f, 0.878f, 0.25f, 1}, 0.2f), 50);
+}
+
+TEST_F(UiRender, AFrameAtRestIsNotDrawnAgain)
+{
+    engine::Image& block = Picture(Box("block", 100, 100, 400, 400), "block", {1, 1, 1, 1});
+    engine::SceneObject& ball = world.CreateObject("ball");
+    ball.AddComponent<engine::MeshRenderer>().shape = engine::MeshShape::Sphere;
+    const engine::RgbaImage first = Render(world);
+    EXPECT_TRUE(Renderer().LastFrame().redrawn);
+
+    const engine::RgbaImage again = Render(world);
+    EXPECT_FALSE(Renderer().LastFrame().redrawn);
+    EXPECT_EQ(Renderer().LastFrame().drawCalls, 0);
+    EXPECT_EQ(std::memcmp(first.Data(), again.Data(), static_cast<size_t>(first.Width() * first.Height() * 4)), 0);
+
+    struct Case
+    {
+        const char* change;
+        std::function<void()> make;
+        glm::ivec2 size;
+    };
+    const Case cases[] = {
+        {"a picture's tint", [&] { block.color = {0.5f, 1, 1, 1}; }, {270, 480}},
+        {"a shape moving", [&] { ball.GetTransform().SetPosition({0.5f, 0, 0}); }, {270, 480}},
+        {"the camera", [&] { world.CreateObject("Main Camera").AddComponent<engine::Camera>(); }, {270, 480}},
+        {"the window's size", [] {}, {300, 480}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        c.make();
+        Render(world, c.size);
+        EXPECT_TRUE(Renderer().LastFrame().redrawn);
+        Render(world, c.size);
+        EXPECT_FALSE(Renderer().LastFrame().redrawn);
+    }
+    EXPECT_TRUE(ColourNear(MeanAround(Renderer().ReadPixels(), {75, 75}), {0.5f, 0, 0, 1}, 0.05f));
+}
