@@ -210,17 +210,36 @@ void SceneRenderer::Collect(World& world, const CameraView& view, LayerMask laye
     ribbons_.clear();
     for (Component* component : world.FindAll<Component>())
     {
-        if (auto* shape = dynamic_cast<MeshRenderer*>(component))
+        const Drawable kind = drawables_.Of(*component,
+                                            [](const Component& c)
+                                            {
+                                                if (dynamic_cast<const MeshRenderer*>(&c))
+                                                {
+                                                    return Drawable::Shape;
+                                                }
+                                                if (dynamic_cast<const LineRenderer*>(&c))
+                                                {
+                                                    return Drawable::Ribbon;
+                                                }
+                                                if (dynamic_cast<const ParticleEffect*>(&c))
+                                                {
+                                                    return Drawable::Burst;
+                                                }
+                                                return Drawable::None;
+                                            });
+        switch (kind)
         {
-            shapes_.push_back(shape);
-        }
-        else if (auto* line = dynamic_cast<LineRenderer*>(component))
-        {
-            ribbons_.push_back(line);
-        }
-        else if (auto* effect = dynamic_cast<ParticleEffect*>(component))
-        {
-            effects_.push_back(effect);
+        case Drawable::Shape:
+            shapes_.push_back(static_cast<MeshRenderer*>(component));
+            break;
+        case Drawable::Ribbon:
+            ribbons_.push_back(static_cast<LineRenderer*>(component));
+            break;
+        case Drawable::Burst:
+            effects_.push_back(static_cast<ParticleEffect*>(component));
+            break;
+        case Drawable::None:
+            break;
         }
     }
 

@@ -9,6 +9,7 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/CharacterFigure.h"
 #include "engine/render/DetailLevels.h"
+#include "engine/render/KindCache.h"
 #include "engine/render/LineBatch.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/ShaderProgram.h"
@@ -133,6 +134,14 @@ class SceneRenderer
     std::vector<MeshRenderer*> shapes_;
     std::vector<LineRenderer*> ribbons_;
     std::vector<ParticleEffect*> effects_;
+    enum class Drawable
+    {
+        None,
+        Shape,
+        Ribbon,
+        Burst,
+    };
+    KindCache<Drawable> drawables_;
     std::vector<glm::vec3> points_;
     bool baseline_ = false;
     float pixelsPerUnit_ = 1.0f;       // of an orthographic view, the same everywhere

@@ -133,6 +133,31 @@ void DrawPicture(UiBatch& batch, const PictureInfo& picture, const PixelRect& r,
 
 } // namespace
 
+UiRenderer::UiKind UiRenderer::KindOf(const Component& component)
+{
+    if (dynamic_cast<const Image*>(&component))
+    {
+        return UiKind::Image;
+    }
+    if (dynamic_cast<const TextLabel*>(&component))
+    {
+        return UiKind::Label;
+    }
+    if (dynamic_cast<const Button*>(&component))
+    {
+        return UiKind::Button;
+    }
+    if (dynamic_cast<const Slider*>(&component))
+    {
+        return UiKind::Slider;
+    }
+    if (dynamic_cast<const Joystick*>(&component))
+    {
+        return UiKind::Joystick;
+    }
+    return UiKind::None;
+}
+
 UiRenderer::UiRenderer(std::shared_ptr<const FontAtlas> font)
 {
     batch_.SetFont(std::move(font));
@@ -226,7 +251,7 @@ void UiRenderer::DrawItem(const UiDrawItem& item, const Placement& placement)
     }
 
     // One look at each component for the kinds drawn here: this runs for every
-    // item on screen every frame, and each failed search costs a cast per component.
+    // item on screen every frame.
     const Image* image = nullptr;
     const Button* button = nullptr;
     const Slider* slider = nullptr;
@@ -239,25 +264,25 @@ void UiRenderer::DrawItem(const UiDrawItem& item, const Placement& placement)
         {
             continue;
         }
-        if (auto* i = dynamic_cast<const Image*>(c))
+        switch (kinds_.Of(*c, [](const Component& k) { return KindOf(k); }))
         {
-            image = image ? image : i;
-        }
-        else if (auto* t = dynamic_cast<const TextLabel*>(c))
-        {
-            label = label ? label : t;
-        }
-        else if (auto* b = dynamic_cast<const Button*>(c))
-        {
-            button = button ? button : b;
-        }
-        else if (auto* s = dynamic_cast<const Slider*>(c))
-        {
-            slider = slider ? slider : s;
-        }
-        else if (auto* j = dynamic_cast<const Joystick*>(c))
-        {
-            stick = stick ? stick : j;
+        case UiKind::Image:
+            image = image ? image : static_cast<const Image*>(c);
+            break;
+        case UiKind::Label:
+            label = label ? label : static_cast<const TextLabel*>(c);
+            break;
+        case UiKind::Button:
+            button = button ? button : static_cast<const Button*>(c);
+            break;
+        case UiKind::Slider:
+            slider = slider ? slider : static_cast<const Slider*>(c);
+            break;
+        case UiKind::Joystick:
+            stick = stick ? stick : static_cast<const Joystick*>(c);
+            break;
+        case UiKind::None:
+            break;
         }
     }
 

@@ -17,6 +17,7 @@
 // Clips from scroll and page views cut what is drawn. Items of world-space
 // canvases on layers the screen's camera leaves out are not drawn.
 #include "engine/render/CameraView.h"
+#include "engine/render/KindCache.h"
 #include "engine/render/UiBatch.h"
 #include "engine/scene/LayerMask.h"
 
@@ -33,6 +34,7 @@
 namespace engine
 {
 
+class Component;
 class FontAtlas;
 class SceneObject;
 class TextLabel;
@@ -94,11 +96,23 @@ class UiRenderer
         uint64_t frame = 0; // last drawn
     };
 
+    enum class UiKind
+    {
+        None,
+        Image,
+        Label,
+        Button,
+        Slider,
+        Joystick,
+    };
+    static UiKind KindOf(const Component& component);
+
     void DrawItem(const UiDrawItem& item, const Placement& placement);
     void DrawText(SceneObject& object, const TextLabel& label, glm::vec2 min, glm::vec2 box, float textScale,
                   float alpha, bool outline);
 
     UiBatch batch_;
+    KindCache<UiKind> kinds_;
     const PictureTextures* pictures_ = nullptr; // during Draw
     bool retained_ = true;
     std::unordered_map<const SceneObject*, LaidOutText> texts_;
