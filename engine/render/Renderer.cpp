@@ -126,11 +126,14 @@ void Renderer::Render(World& world, glm::ivec2 size)
 
     DrawPictures(world);
     const bool sceneAtRest = scene_->Prepare(world, view_, layers);
-    const bool uiAtRest = ui_->Prepare(world, view_, pictureTextures_, layers);
-    // Nothing moved, nothing changed colour, no camera drew a picture: the
-    // picture in the target is this frame's already.
-    if (!baseline_ && shown_ && sceneAtRest && uiAtRest && pictureTextures_.empty() && size == target_.Size())
+    const bool mayRest = !baseline_ && shown_ && sceneAtRest && pictureTextures_.empty() && size == target_.Size();
+    // The UI is built before drawing when the frame may be at rest (the UI
+    // decides) and for the old renderer, which did not overlap the two.
+    const bool uiFirst = mayRest || baseline_;
+    if (uiFirst && ui_->Prepare(world, view_, pictureTextures_, layers) && mayRest)
     {
+        // Nothing moved, nothing changed colour, no camera drew a picture: the
+        // picture in the target is this frame's already.
         frame_ = FrameStats{};
         frame_.uiQuads = ui_->LastQuadCount();
         return;
@@ -142,6 +145,13 @@ void Renderer::Render(World& world, glm::ivec2 size)
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->Submit();
+    if (!uiFirst)
+    {
+        // A software rasteriser gets going on the shapes while the CPU builds
+        // the UI; a GPU only sees its work a little earlier.
+        glFlush();
+        ui_->Prepare(world, view_, pictureTextures_, layers);
+    }
     const int uiDraws = ui_->Submit();
     target_.Resolve();
     shown_ = true;
