@@ -93,7 +93,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
                 int fps = 0;
                 if (!ParseNumber(*v, fps) || fps < 0)
                 {
-                    error = "--fps needs a whole number of frames a second (0 for no cap), not \"" + *v + "\"";
+                    error =
+                        "--fps needs a whole number of frames a second (0 for no cap), not \"" + *v + "\"";
                     return std::nullopt;
                 }
                 options.fps = fps;

@@ -188,16 +188,19 @@ struct Config
     std::string name;
     int samples = 0; // asked for
     bool baseline = false;
-    bool floor = false;       // the frozen frame of the renderer just above it
-    bool asTheGame = false;   // default settings
+    bool floor = false;     // the frozen frame of the renderer just above it
+    bool asTheGame = false; // default settings
 };
 
 const std::vector<Config>& Configs()
 {
     static const std::vector<Config> configs = {
-        {"today's renderer", 4, true, false, false},   {"renderer", 4, false, false, false},
-        {"practical floor", 4, false, true, false},    {"today's renderer", 0, true, false, false},
-        {"renderer", 0, false, false, false},          {"practical floor", 0, false, true, false},
+        {"today's renderer", 4, true, false, false},
+        {"renderer", 4, false, false, false},
+        {"practical floor", 4, false, true, false},
+        {"today's renderer", 0, true, false, false},
+        {"renderer", 0, false, false, false},
+        {"practical floor", 0, false, true, false},
         {"renderer as the game makes it", 4, false, false, true},
     };
     return configs;
@@ -354,7 +357,8 @@ std::vector<Result> RunOnTwoThreads(const char* self, int repetitions, int frame
     return results;
 }
 
-void PrintTable(const std::vector<Result>& wide, const std::vector<Result>& two, const std::string& wideThreads)
+void PrintTable(const std::vector<Result>& wide, const std::vector<Result>& two,
+                const std::string& wideThreads)
 {
     const std::vector<Config>& configs = Configs();
     auto row = [&](size_t c, const std::vector<Result>& results) -> const Result& { return results[c]; };

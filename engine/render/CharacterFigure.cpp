@@ -112,8 +112,7 @@ void CharacterFigure::Build(const CharacterPose& pose, const glm::mat4& toWorld,
 
     // Head: skin, a helmet cap in a darker shade, eyes on the front.
     add(MeshKind::Sphere, Scaled(torso, {0, 0.74f, 0}, glm::vec3(0.46f)), kSkin);
-    add(MeshKind::Sphere, Scaled(torso, {0, 0.82f, -0.03f}, {0.49f, 0.34f, 0.47f}),
-        Shade(colour, 0.72f));
+    add(MeshKind::Sphere, Scaled(torso, {0, 0.82f, -0.03f}, {0.49f, 0.34f, 0.47f}), Shade(colour, 0.72f));
     for (int side = -1; side <= 1; side += 2)
     {
         add(MeshKind::Sphere,
@@ -196,9 +195,8 @@ void CharacterFigure::Build(const CharacterPose& pose, const glm::mat4& toWorld,
         const glm::vec3 top = rightHand + glm::vec3(0, 0.75f, 0.12f);
         add(MeshKind::Cylinder, Limb(root, bottom, top, 0.07f), kWood);
         const float glow = pose.glow;
-        add(MeshKind::Sphere,
-            Scaled(root, top + glm::vec3(0, 0.08f, 0), glm::vec3(0.2f + 0.08f * glow)), kGlow,
-            0.5f + 0.5f * glow);
+        add(MeshKind::Sphere, Scaled(root, top + glm::vec3(0, 0.08f, 0), glm::vec3(0.2f + 0.08f * glow)),
+            kGlow, 0.5f + 0.5f * glow);
         break;
     }
     }

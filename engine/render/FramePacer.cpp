@@ -35,7 +35,10 @@ FramePacer::FramePacer(std::optional<int> fps, bool vsync, double refreshRate, C
 FramePacer::FramePacer(std::optional<int> fps, bool vsync, double refreshRate)
     : FramePacer(
           fps, vsync, refreshRate,
-          [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
+          [] {
+              return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+          },
           [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); })
 {
 }

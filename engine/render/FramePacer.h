@@ -24,10 +24,10 @@ namespace engine
 class FramePacer
 {
   public:
-    using Clock = std::function<double()>;        // seconds, never going back
-    using Sleep = std::function<void(double)>;    // seconds
-    static constexpr double kDefaultCap = 60.0;   // frames a second without vsync
-    static constexpr int kVsyncWatch = 30;        // frames looked at to judge vsync
+    using Clock = std::function<double()>;      // seconds, never going back
+    using Sleep = std::function<void(double)>;  // seconds
+    static constexpr double kDefaultCap = 60.0; // frames a second without vsync
+    static constexpr int kVsyncWatch = 30;      // frames looked at to judge vsync
 
     // `fps`: the cap asked for (0 for none), or nothing to follow vsync.
     // `vsync`: whether the driver took the swap interval. `refreshRate`: the
@@ -55,7 +55,7 @@ class FramePacer
     bool vsync_ = false;
     double cap_ = 0.0;
     double refreshRate_ = kDefaultCap;
-    double due_ = 0.0;  // when the next frame may start, while capped
+    double due_ = 0.0;   // when the next frame may start, while capped
     double last_ = -1.0; // the last frame's end, while following vsync
     std::deque<double> intervals_;
 };

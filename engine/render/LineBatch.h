@@ -35,7 +35,6 @@ class LineBatch
     const std::vector<Vertex>& Vertices() const { return vertices_; }
 
   private:
-
     std::unique_ptr<ShaderProgram> program_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;

@@ -66,8 +66,8 @@ int Multisampling::Setup(int asked, bool evenOnSoftware)
         glDeleteRenderbuffers(1, &probe);
     }
     const char* why = IsSoftware(renderer) && !evenOnSoftware && asked > 1 ? ", a software renderer" : "";
-    Log::Format("Multisampling: {0} samples asked for, {1} given ({2}{3})", std::max(asked, 0), given, renderer,
-                why);
+    Log::Format("Multisampling: {0} samples asked for, {1} given ({2}{3})", std::max(asked, 0), given,
+                renderer, why);
     return given;
 }
 

@@ -8,9 +8,7 @@
 namespace engine
 {
 
-RenderTarget::RenderTarget(int samples) : samples_(std::max(samples, 0))
-{
-}
+RenderTarget::RenderTarget(int samples) : samples_(std::max(samples, 0)) {}
 
 RenderTarget::~RenderTarget()
 {

@@ -126,7 +126,8 @@ void Renderer::Render(World& world, glm::ivec2 size)
 
     DrawPictures(world);
     const bool sceneAtRest = scene_->Prepare(world, view_, layers);
-    const bool mayRest = !baseline_ && shown_ && sceneAtRest && pictureTextures_.empty() && size == target_.Size();
+    const bool mayRest =
+        !baseline_ && shown_ && sceneAtRest && pictureTextures_.empty() && size == target_.Size();
     // The UI is built before drawing when the frame may be at rest (the UI
     // decides) and for the old renderer, which did not overlap the two.
     const bool uiFirst = mayRest || baseline_;
@@ -156,7 +157,8 @@ void Renderer::Render(World& world, glm::ivec2 size)
     target_.Resolve();
     shown_ = true;
     frame_.redrawn = true;
-    frame_.triangles = pictureTriangles_ + scene_->Stats().triangles + static_cast<int>(ui_->LastQuadCount()) * 2;
+    frame_.triangles =
+        pictureTriangles_ + scene_->Stats().triangles + static_cast<int>(ui_->LastQuadCount()) * 2;
     frame_.drawCalls = pictureDraws_ + scene_->Stats().drawCalls + uiDraws;
     frame_.uiQuads = ui_->LastQuadCount();
     frame_.uiUploadedQuads = ui_->LastUploadedQuads();

@@ -39,7 +39,7 @@ class World;
 
 struct RendererSettings
 {
-    int samples = 4;              // multisampling asked for
+    int samples = 4;                // multisampling asked for
     bool samplesOnSoftware = false; // give them even to a software rasteriser
     // The renderer as it was before sizes chose meshes and the UI was kept
     // from frame to frame: one coarse cut for every figure part, every label

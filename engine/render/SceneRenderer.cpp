@@ -177,8 +177,8 @@ int SceneRenderer::LevelOf(MeshKind kind, const glm::mat4& model, bool figurePar
         // The old figures had one coarse cut for their round parts, but a fine arrow head.
         return figurePart && kind != MeshKind::Cone ? DetailLevels::kFixedFigureLevel : 0;
     }
-    const float pixelsPerUnit = view_.Lens().orthographic ? pixelsPerUnit_
-                                                          : view_.PixelsPerUnitAt(glm::vec3(model[3]));
+    const float pixelsPerUnit =
+        view_.Lens().orthographic ? pixelsPerUnit_ : view_.PixelsPerUnitAt(glm::vec3(model[3]));
     return DetailLevels::For(kind, DetailLevels::RadiiPixels(model, pixelsPerUnit));
 }
 
@@ -394,9 +394,9 @@ bool SceneRenderer::SameAsLast() const
     static_assert(sizeof(MeshInstance) == 24 * sizeof(float), "instances compare as plain floats");
     static_assert(sizeof(LineBatch::Vertex) == 7 * sizeof(float), "ribbons compare as plain floats");
     const std::vector<LineBatch::Vertex>& ribbons = lines_->Vertices();
-    return last_.any && last_.viewProjection == view_.ViewProjection() && last_.viewport == view_.Viewport() &&
-           last_.ground == ground_ && last_.batches == batches_ && SameFloats(last_.instances, instances_) &&
-           SameFloats(last_.ribbons, ribbons);
+    return last_.any && last_.viewProjection == view_.ViewProjection() &&
+           last_.viewport == view_.Viewport() && last_.ground == ground_ && last_.batches == batches_ &&
+           SameFloats(last_.instances, instances_) && SameFloats(last_.ribbons, ribbons);
 }
 
 void SceneRenderer::KeepAsLast()
@@ -523,7 +523,8 @@ void SceneRenderer::Freeze()
             {
                 const MeshInstance& instance = instances_[i];
                 const glm::mat3 m(instance.model);
-                const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+                const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]),
+                                         glm::cross(m[0], m[1]));
                 const auto base = static_cast<uint32_t>(vertices.size());
                 for (const MeshVertex& v : mesh.vertices)
                 {
@@ -548,7 +549,8 @@ void SceneRenderer::Freeze()
         const auto base = static_cast<uint32_t>(vertices.size());
         for (size_t k = 0; k < 3; ++k)
         {
-            vertices.push_back({ribbons[i + k].position, glm::vec3(0.0f), ribbons[i + k].colour, glm::vec4(1, 0, 0, 0)});
+            vertices.push_back(
+                {ribbons[i + k].position, glm::vec3(0.0f), ribbons[i + k].colour, glm::vec4(1, 0, 0, 0)});
         }
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 1});
     }
@@ -622,8 +624,9 @@ SceneStats SceneRenderer::DrawFrozen(const CameraView& view)
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        glDrawElements(GL_TRIANGLES, frozen_.seeThroughIndices, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(frozen_.opaqueIndices) * sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, frozen_.seeThroughIndices, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<size_t>(frozen_.opaqueIndices) * sizeof(uint32_t)));
         stats.triangles += frozen_.seeThroughIndices / 3;
         ++stats.drawCalls;
         glDepthMask(GL_TRUE);

@@ -37,7 +37,6 @@ struct SceneStats
     int drawCalls = 0;
 };
 
-
 class SceneRenderer
 {
   public:
@@ -144,7 +143,7 @@ class SceneRenderer
     KindCache<Drawable> drawables_;
     std::vector<glm::vec3> points_;
     bool baseline_ = false;
-    float pixelsPerUnit_ = 1.0f;       // of an orthographic view, the same everywhere
+    float pixelsPerUnit_ = 1.0f; // of an orthographic view, the same everywhere
     FrozenFrame frozen_;
     SceneStats stats_;
 };

@@ -4,9 +4,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -360,7 +360,8 @@ void UiBatch::Upload()
             if (runStart != SIZE_MAX)
             {
                 glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(runStart * quadBytes),
-                                static_cast<GLsizeiptr>((runEnd - runStart) * quadBytes), &vertices_[runStart * 4]);
+                                static_cast<GLsizeiptr>((runEnd - runStart) * quadBytes),
+                                &vertices_[runStart * 4]);
                 uploadedQuads_ += runEnd - runStart;
                 runStart = SIZE_MAX;
             }
@@ -392,7 +393,8 @@ bool UiBatch::Unchanged() const
 {
     const std::vector<Run> runs = runs_.empty() ? std::vector<Run>(1) : runs_;
     return viewport_ == drawnViewport_ && runs == drawnRuns_ && vertices_.size() == onGpu_.size() &&
-           (vertices_.empty() || std::memcmp(vertices_.data(), onGpu_.data(), vertices_.size() * sizeof(Vertex)) == 0);
+           (vertices_.empty() ||
+            std::memcmp(vertices_.data(), onGpu_.data(), vertices_.size() * sizeof(Vertex)) == 0);
 }
 
 int UiBatch::Submit()

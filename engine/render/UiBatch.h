@@ -89,7 +89,8 @@ class UiBatch
         glm::vec2 position;
         glm::vec2 local; // shapes: pixels from the centre; glyphs: atlas uv
         glm::vec4 colour;
-        glm::vec4 shape; // x: UiShape, y, z: half size (shapes) or fill and outline weight (glyphs), w: corner
+        glm::vec4
+            shape; // x: UiShape, y, z: half size (shapes) or fill and outline weight (glyphs), w: corner
         glm::vec4 clip;
         glm::vec4 outline; // glyphs: the outline's colour
     };
@@ -119,7 +120,7 @@ class UiBatch
     };
     std::vector<Run> runs_;
     std::vector<Run> drawnRuns_; // the runs of what the vertex buffer holds
-    std::vector<Vertex> onGpu_; // what the vertex buffer holds
+    std::vector<Vertex> onGpu_;  // what the vertex buffer holds
     size_t uploadedQuads_ = 0;
     glm::ivec2 drawnViewport_{0};
     bool retained_ = true;

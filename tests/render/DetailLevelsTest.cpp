@@ -24,53 +24,55 @@ TEST(DetailLevels, SmallShapesGetCoarseCutsAndCloseUpsTheFinest)
         int level;
     };
     const Case cases[] = {
-        {MeshKind::Sphere, glm::vec3(1.0f), 3},           // an eye in a crowd: an octahedron
-        {MeshKind::Sphere, glm::vec3(6.0f), 2},           // a head in a crowd
-        {MeshKind::Capsule, {7.0f, 4.6f, 4.6f}, 2},       // a torso in a crowd
-        {MeshKind::Capsule, {2.6f, 4.7f, 2.6f}, 3},       // a leg in a crowd: thin, so coarser than...
-        {MeshKind::Sphere, glm::vec3(4.7f), 2},           // ...a ball as tall as it
-        {MeshKind::Sphere, glm::vec3(20.0f), 1},          //
-        {MeshKind::Sphere, glm::vec3(60.0f), 0},          // the lobby's model
-        {MeshKind::Sphere, glm::vec3(500.0f), 0},         // nothing finer than the finest
-        {MeshKind::Cylinder, {6.0f, 100.0f, 6.0f}, 2},    // only round across: its length does not count
-        {MeshKind::Disc, glm::vec3(12.0f), 3},            // twice the points around: a disc stays coarse longer
-        {MeshKind::Disc, glm::vec3(20.0f), 2},            //
-        {MeshKind::Box, glm::vec3(1000.0f), 0},           // not round: one mesh
-        {MeshKind::Box, glm::vec3(0.5f), 0},              //
+        {MeshKind::Sphere, glm::vec3(1.0f), 3},        // an eye in a crowd: an octahedron
+        {MeshKind::Sphere, glm::vec3(6.0f), 2},        // a head in a crowd
+        {MeshKind::Capsule, {7.0f, 4.6f, 4.6f}, 2},    // a torso in a crowd
+        {MeshKind::Capsule, {2.6f, 4.7f, 2.6f}, 3},    // a leg in a crowd: thin, so coarser than...
+        {MeshKind::Sphere, glm::vec3(4.7f), 2},        // ...a ball as tall as it
+        {MeshKind::Sphere, glm::vec3(20.0f), 1},       //
+        {MeshKind::Sphere, glm::vec3(60.0f), 0},       // the lobby's model
+        {MeshKind::Sphere, glm::vec3(500.0f), 0},      // nothing finer than the finest
+        {MeshKind::Cylinder, {6.0f, 100.0f, 6.0f}, 2}, // only round across: its length does not count
+        {MeshKind::Disc, glm::vec3(12.0f), 3},         // twice the points around: a disc stays coarse longer
+        {MeshKind::Disc, glm::vec3(20.0f), 2},         //
+        {MeshKind::Box, glm::vec3(1000.0f), 0},        // not round: one mesh
+        {MeshKind::Box, glm::vec3(0.5f), 0},           //
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "mesh kind " << static_cast<int>(c.kind) << " at " << c.radii.x << ", "
-                                        << c.radii.y << ", " << c.radii.z << " pixels");
+        SCOPED_TRACE(testing::Message() << "mesh kind " << static_cast<int>(c.kind) << " at " << c.radii.x
+                                        << ", " << c.radii.y << ", " << c.radii.z << " pixels");
         EXPECT_EQ(DetailLevels::For(c.kind, c.radii), c.level);
     }
 }
 
 TEST(DetailLevels, TheCutIsTheCoarsestThatKeepsWithinAPixel)
 {
-    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Cone, MeshKind::Disc})
-    for (float stretch : {1.0f, 0.5f, 3.0f})
-    {
-        int previous = DetailLevels::kCount - 1;
-        for (float r = 0.25f; r < 400.0f; r *= 1.07f)
+    for (MeshKind kind :
+         {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Cone, MeshKind::Disc})
+        for (float stretch : {1.0f, 0.5f, 3.0f})
         {
-            const glm::vec3 radii(r, r * stretch, r);
-            SCOPED_TRACE(testing::Message() << "mesh kind " << static_cast<int>(kind) << " at " << r
-                                            << " pixels, stretched " << stretch);
-            const int level = DetailLevels::For(kind, radii);
-            if (level > 0)
+            int previous = DetailLevels::kCount - 1;
+            for (float r = 0.25f; r < 400.0f; r *= 1.07f)
             {
-                EXPECT_LE(DetailLevels::ErrorPixels(kind, level, radii), DetailLevels::kTolerancePixels);
+                const glm::vec3 radii(r, r * stretch, r);
+                SCOPED_TRACE(testing::Message() << "mesh kind " << static_cast<int>(kind) << " at " << r
+                                                << " pixels, stretched " << stretch);
+                const int level = DetailLevels::For(kind, radii);
+                if (level > 0)
+                {
+                    EXPECT_LE(DetailLevels::ErrorPixels(kind, level, radii), DetailLevels::kTolerancePixels);
+                }
+                if (level < DetailLevels::kCount - 1)
+                {
+                    EXPECT_GT(DetailLevels::ErrorPixels(kind, level + 1, radii),
+                              DetailLevels::kTolerancePixels);
+                }
+                // Growing never makes a shape coarser, so a growing figure never flickers back and forth.
+                EXPECT_LE(level, previous);
+                previous = level;
             }
-            if (level < DetailLevels::kCount - 1)
-            {
-                EXPECT_GT(DetailLevels::ErrorPixels(kind, level + 1, radii), DetailLevels::kTolerancePixels);
-            }
-            // Growing never makes a shape coarser, so a growing figure never flickers back and forth.
-            EXPECT_LE(level, previous);
-            previous = level;
         }
-    }
 }
 
 // The widest gap between the polygon through `n` points of the ellipse (a cos t,
@@ -97,15 +99,17 @@ float MeasuredGap(float a, float b, int n)
 TEST(DetailLevels, TheErrorIsTheGapBetweenTheCutAndTheCurve)
 {
     for (int level = 0; level < DetailLevels::kInLibrary; ++level)
-    for (const glm::vec2 axes : {glm::vec2(10.0f, 10.0f), glm::vec2(10.0f, 3.0f), glm::vec2(2.5f, 7.0f)})
-    {
-        SCOPED_TRACE(testing::Message() << "level " << level << ", half-axes " << axes.x << " x " << axes.y);
-        const int sides = DetailLevels::Detail(level).segments;
-        // A cylinder's cross-section is the ellipse of its x and z half-axes.
-        const float claimed = DetailLevels::ErrorPixels(MeshKind::Cylinder, level, {axes.x, 50.0f, axes.y});
-        const float measured = MeasuredGap(axes.x, axes.y, sides);
-        EXPECT_NEAR(claimed, measured, 0.02f * measured + 1e-4f);
-    }
+        for (const glm::vec2 axes : {glm::vec2(10.0f, 10.0f), glm::vec2(10.0f, 3.0f), glm::vec2(2.5f, 7.0f)})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "level " << level << ", half-axes " << axes.x << " x " << axes.y);
+            const int sides = DetailLevels::Detail(level).segments;
+            // A cylinder's cross-section is the ellipse of its x and z half-axes.
+            const float claimed =
+                DetailLevels::ErrorPixels(MeshKind::Cylinder, level, {axes.x, 50.0f, axes.y});
+            const float measured = MeasuredGap(axes.x, axes.y, sides);
+            EXPECT_NEAR(claimed, measured, 0.02f * measured + 1e-4f);
+        }
 }
 
 TEST(DetailLevels, RadiiAreTheShapesHalfAxesOnScreen)

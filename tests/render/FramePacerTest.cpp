@@ -1,7 +1,7 @@
 // Frame pacing on a clock the test owns: how long the pacer sleeps after each
 // frame, for caps, vsync that waits and vsync that does not.
-#include "engine/core/Log.h"
 #include "engine/render/FramePacer.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(FramePacer, TheDefaultsFollowVsyncOrCapAt60AndAnAskedCapReplacesBoth)
         double cap;
     };
     const Case cases[] = {
-        {std::nullopt, true, true, true, 0.0},   // vsync where the driver offers it
+        {std::nullopt, true, true, true, 0.0},    // vsync where the driver offers it
         {std::nullopt, false, true, false, 60.0}, // else 60 a second
         {30, false, false, false, 30.0},          // --fps 30
         {144, true, false, false, 144.0},         // an asked cap wins even if vsync were on
@@ -57,8 +57,8 @@ TEST(FramePacer, TheDefaultsFollowVsyncOrCapAt60AndAnAskedCapReplacesBoth)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "fps " << (c.fps ? std::to_string(*c.fps) : "none") << ", vsync "
-                                        << c.vsyncTaken);
+        SCOPED_TRACE(testing::Message()
+                     << "fps " << (c.fps ? std::to_string(*c.fps) : "none") << ", vsync " << c.vsyncTaken);
         FakeTime time;
         FramePacer pacer = time.Pacer(c.fps, c.vsyncTaken);
         EXPECT_EQ(FramePacer::WantsVsync(c.fps), c.wantsVsync);

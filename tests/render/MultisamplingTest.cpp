@@ -3,8 +3,8 @@
 #include "RenderTestSupport.h"
 
 #include "engine/core/Log.h"
-#include "engine/view/MeshRenderer.h"
 #include "engine/render/Multisampling.h"
+#include "engine/view/MeshRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -51,13 +51,13 @@ TEST(Multisampling, SoftwareGetsNoneAndAGpuWhatItAskedForUpToItsMaximum)
     const char* gpu = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)";
     const char* cpu = "llvmpipe (LLVM 15.0.6, 256 bits)";
     const Case cases[] = {
-        {4, cpu, false, 4, 0}, {4, cpu, true, 4, 4}, {4, gpu, false, 16, 4},
-        {8, gpu, false, 4, 4}, {1, gpu, false, 16, 0}, {0, gpu, false, 16, 0},
-        {-3, gpu, false, 16, 0},
+        {4, cpu, false, 4, 0},  {4, cpu, true, 4, 4},   {4, gpu, false, 16, 4},  {8, gpu, false, 4, 4},
+        {1, gpu, false, 16, 0}, {0, gpu, false, 16, 0}, {-3, gpu, false, 16, 0},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.asked << " asked on " << c.renderer << (c.evenOnSoftware ? ", forced" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.asked << " asked on " << c.renderer << (c.evenOnSoftware ? ", forced" : ""));
         EXPECT_EQ(Multisampling::Choose(c.asked, c.renderer, c.evenOnSoftware, c.maxSamples), c.chosen);
     }
 }
@@ -68,22 +68,23 @@ class MultisampledFrame : public RenderTest
 
 TEST_F(MultisampledFrame, TheRendererLogsTheCountAskedForAndTheCountGiven)
 {
-    const bool software =
-        Multisampling::IsSoftware(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const bool software = Multisampling::IsSoftware(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     {
         engine::LogCapture log;
         engine::Renderer renderer;
         EXPECT_EQ(renderer.Samples(), software ? 0 : 4);
-        EXPECT_EQ(log.Count("Multisampling: 4 samples asked for, " + std::to_string(renderer.Samples()) + " given"),
-                  1u);
+        EXPECT_EQ(
+            log.Count("Multisampling: 4 samples asked for, " + std::to_string(renderer.Samples()) + " given"),
+            1u);
     }
     {
         // Forced onto any renderer, 2 may well come back as more: the log tells what the frame really has.
         engine::LogCapture log;
         engine::Renderer renderer(engine::RendererSettings{.samples = 2, .samplesOnSoftware = true});
         EXPECT_GE(renderer.Samples(), 2);
-        EXPECT_EQ(log.Count("Multisampling: 2 samples asked for, " + std::to_string(renderer.Samples()) + " given"),
-                  1u);
+        EXPECT_EQ(
+            log.Count("Multisampling: 2 samples asked for, " + std::to_string(renderer.Samples()) + " given"),
+            1u);
     }
 }
 

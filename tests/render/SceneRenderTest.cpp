@@ -381,7 +381,8 @@ TEST_F(FigureDetail, APerspectiveCameraCutsTheNearFigureFinerThanTheFarOne)
 
 TEST_F(SceneRender, TheFrozenFrameIsTheSamePicture)
 {
-    // The benchmark's floor draws the frame it froze: if it drew something else, it would measure something else.
+    // The benchmark's floor draws the frame it froze: if it drew something else, it would measure something
+    // else.
     AddShape(world, "box", MeshShape::Box, {-1.5f, 0.5f, 1.0f}, {0.9f, 0.15f, 0.15f, 1});
     AddShape(world, "ball", MeshShape::Sphere, {1.5f, 0.5f, 1.0f}, {0.2f, 0.35f, 0.95f, 1});
     AddShape(world, "glass", MeshShape::Sphere, {0.0f, 0.6f, -1.0f}, {0.9f, 0.9f, 0.2f, 0.5f});

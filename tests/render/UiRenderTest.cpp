@@ -382,7 +382,8 @@ TEST_F(UiRender, AFrameAtRestIsNotDrawnAgain)
     const engine::RgbaImage again = Render(world);
     EXPECT_FALSE(Renderer().LastFrame().redrawn);
     EXPECT_EQ(Renderer().LastFrame().drawCalls, 0);
-    EXPECT_EQ(std::memcmp(first.Data(), again.Data(), static_cast<size_t>(first.Width() * first.Height() * 4)), 0);
+    EXPECT_EQ(
+        std::memcmp(first.Data(), again.Data(), static_cast<size_t>(first.Width() * first.Height() * 4)), 0);
 
     struct Case
     {
@@ -391,8 +392,16 @@ TEST_F(UiRender, AFrameAtRestIsNotDrawnAgain)
         glm::ivec2 size;
     };
     const Case cases[] = {
-        {"a picture's tint", [&] { block.color = {0.5f, 1, 1, 1}; }, {270, 480}},
-        {"a shape moving", [&] { ball.GetTransform().SetPosition({0.5f, 0, 0}); }, {270, 480}},
+        {"a picture's tint",
+         [&] {
+             block.color = {0.5f, 1, 1, 1};
+         },
+         {270, 480}},
+        {"a shape moving",
+         [&] {
+             ball.GetTransform().SetPosition({0.5f, 0, 0});
+         },
+         {270, 480}},
         {"the camera", [&] { world.CreateObject("Main Camera").AddComponent<engine::Camera>(); }, {270, 480}},
         {"the window's size", [] {}, {300, 480}},
     };
