@@ -110,7 +110,7 @@ float DetailLevels::ErrorPixels(MeshKind kind, int level, glm::vec3 radii)
     return gap;
 }
 
-int DetailLevels::For(MeshKind kind, glm::vec3 radii)
+int DetailLevels::Within(MeshKind kind, glm::vec3 radii, float tolerance)
 {
     if (!IsRound(kind))
     {
@@ -118,12 +118,22 @@ int DetailLevels::For(MeshKind kind, glm::vec3 radii)
     }
     for (int level = kCount - 1; level > 0; --level)
     {
-        if (ErrorPixels(kind, level, radii) <= kTolerancePixels)
+        if (ErrorPixels(kind, level, radii) <= tolerance)
         {
             return level;
         }
     }
     return 0;
+}
+
+int DetailLevels::Settle(MeshKind kind, glm::vec3 radii, int held)
+{
+    const int coarsest = For(kind, radii);
+    if (held < 0 || held > coarsest)
+    {
+        return coarsest; // new, or grown past its cut: no holding on to a cut that strays
+    }
+    return std::max(held, Within(kind, radii, kSettlePixels));
 }
 
 } // namespace engine

@@ -3,9 +3,11 @@
 // A part is drawn with the fewest sides that keep its outline within a pixel
 // of the true curve, so a crowd of figures twenty-odd pixels tall costs a few
 // hundred triangles each while a close-up keeps the fine cut. Switching
-// between two cuts moves the outline by less than that pixel, which is why
-// there is nothing to see when a figure grows or shrinks through a switch
-// (and in play the camera's zoom, so a figure's size, hardly changes).
+// between two cuts moves the outline by less than that pixel, and a part
+// that has switched holds its cut until it has grown or shrunk well past the
+// switch (Settle): a limb whose length breathes with the walk would otherwise
+// flip between two cuts every few steps, and a flip, small as it is, catches
+// the eye where a still difference does not.
 //
 // Shapes are measured on their own axes: a limb is a capsule thin across and
 // long along its axis, and the flat sides of a thin, long cut stray from its
@@ -29,6 +31,9 @@ class DetailLevels
     static constexpr int kFixedFigureLevel = kCount;
     static constexpr int kInLibrary = kCount + 1; // the cuts the mesh library builds
     static constexpr float kTolerancePixels = 1.0f;
+    // A part drawn finer than it needs goes coarser only once the coarser cut
+    // keeps within this: the band between the two is where a cut is held.
+    static constexpr float kSettlePixels = 0.75f;
 
     static MeshDetail Detail(int level);
 
@@ -40,7 +45,14 @@ class DetailLevels
     // shape with those half-axes; 0 for shapes that are not round.
     static float ErrorPixels(MeshKind kind, int level, glm::vec3 radii);
     // The coarsest level that keeps within kTolerancePixels.
-    static int For(MeshKind kind, glm::vec3 radii);
+    static int For(MeshKind kind, glm::vec3 radii) { return Within(kind, radii, kTolerancePixels); }
+    // The coarsest level that keeps within `tolerance` pixels.
+    static int Within(MeshKind kind, glm::vec3 radii, float tolerance);
+    // The level for a shape that was drawn at `held` last frame (-1: not
+    // drawn): `held` while it stays within kTolerancePixels and a coarser cut
+    // would not yet keep within kSettlePixels. Whatever `held` is, the level
+    // returned keeps within kTolerancePixels.
+    static int Settle(MeshKind kind, glm::vec3 radii, int held);
     static int ForRadius(MeshKind kind, float radiusPixels) { return For(kind, glm::vec3(radiusPixels)); }
 };
 

@@ -166,7 +166,7 @@ SceneRenderer::~SceneRenderer()
     glDeleteVertexArrays(1, &groundVao_);
 }
 
-int SceneRenderer::LevelOf(MeshKind kind, const glm::mat4& model, bool figurePart) const
+int SceneRenderer::LevelOf(MeshKind kind, const glm::mat4& model, bool figurePart, int* held) const
 {
     if (!IsRound(kind))
     {
@@ -179,15 +179,37 @@ int SceneRenderer::LevelOf(MeshKind kind, const glm::mat4& model, bool figurePar
     }
     const float pixelsPerUnit =
         view_.Lens().orthographic ? pixelsPerUnit_ : view_.PixelsPerUnitAt(glm::vec3(model[3]));
-    return DetailLevels::For(kind, DetailLevels::RadiiPixels(model, pixelsPerUnit));
+    const glm::vec3 radii = DetailLevels::RadiiPixels(model, pixelsPerUnit);
+    if (!held)
+    {
+        return DetailLevels::For(kind, radii);
+    }
+    *held = DetailLevels::Settle(kind, radii, *held);
+    return *held;
 }
 
-void SceneRenderer::Add(MeshKind kind, const MeshInstance& instance, bool figurePart)
+void SceneRenderer::Add(MeshKind kind, const MeshInstance& instance, bool figurePart, int* held)
 {
     auto& bins = instance.colour.a < 0.999f ? seeThrough_ : opaque_;
     const size_t bin = static_cast<size_t>(kind) * DetailLevels::kInLibrary +
-                       static_cast<size_t>(LevelOf(kind, instance.model, figurePart));
+                       static_cast<size_t>(LevelOf(kind, instance.model, figurePart, held));
     bins[bin].push_back(instance);
+}
+
+std::vector<int>& SceneRenderer::HeldCuts(SceneObject& object, size_t parts)
+{
+    Held& held = held_[&object];
+    if (held.object.Get() != &object)
+    {
+        // New, or another object where a destroyed one was.
+        held.object = Ref<SceneObject>(object);
+        held.levels.clear();
+    }
+    // A figure that took up or put down a weapon has other parts; a part that
+    // now holds another's cut still keeps within a pixel (Settle).
+    held.levels.resize(parts, -1);
+    held.collect = collects_;
+    return held.levels;
 }
 
 void SceneRenderer::Collect(World& world, const CameraView& view, LayerMask layers)
@@ -203,6 +225,7 @@ void SceneRenderer::Collect(World& world, const CameraView& view, LayerMask laye
     stats_ = {};
     view_ = view;
     pixelsPerUnit_ = view.PixelsPerUnitAt(view.Position());
+    ++collects_;
 
     // One walk over the world for everything this pass draws.
     shapes_.clear();
@@ -249,7 +272,7 @@ void SceneRenderer::Collect(World& world, const CameraView& view, LayerMask laye
         {
             continue;
         }
-        const SceneObject& object = renderer->Object();
+        SceneObject& object = renderer->Object();
         const glm::mat4 model = object.GetTransform().LocalToWorld();
         if (renderer->shape == MeshShape::Capsule)
         {
@@ -257,17 +280,23 @@ void SceneRenderer::Collect(World& world, const CameraView& view, LayerMask laye
             {
                 figure_.clear();
                 CharacterFigure::Build(*pose, model, renderer->color, figure_);
-                for (const FigurePart& part : figure_)
+                std::vector<int>& held = HeldCuts(object, figure_.size());
+                for (size_t i = 0; i < figure_.size(); ++i)
                 {
-                    Add(part.kind, part.instance, true);
+                    Add(figure_[i].kind, figure_[i].instance, true, &held[i]);
                 }
                 ++stats_.characters;
                 continue;
             }
         }
-        Add(KindOf(renderer->shape), MeshInstance{model, renderer->color, glm::vec4(0.0f)}, false);
+        const MeshKind kind = KindOf(renderer->shape);
+        Add(kind, MeshInstance{model, renderer->color, glm::vec4(0.0f)}, false,
+            IsRound(kind) ? &HeldCuts(object, 1)[0] : nullptr);
         ++stats_.meshes;
     }
+    // Kept a few passes, so a shape drawn only by one of several cameras keeps its cut.
+    constexpr uint64_t kForgetAfter = 8;
+    std::erase_if(held_, [&](const auto& entry) { return collects_ - entry.second.collect > kForgetAfter; });
 
     for (ParticleEffect* effect : effects_)
     {

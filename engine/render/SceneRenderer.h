@@ -14,9 +14,12 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/scene/LayerMask.h"
+#include "engine/scene/Ref.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine
@@ -25,6 +28,7 @@ namespace engine
 class LineRenderer;
 class MeshRenderer;
 class ParticleEffect;
+class SceneObject;
 class World;
 
 struct SceneStats
@@ -98,8 +102,12 @@ class SceneRenderer
     void CollectLines(const CameraView& view, LayerMask layers);
     bool SameAsLast() const;
     void KeepAsLast();
-    void Add(MeshKind kind, const MeshInstance& instance, bool figurePart);
-    int LevelOf(MeshKind kind, const glm::mat4& model, bool figurePart) const;
+    // `held`: the cut this shape was drawn in last time, updated to this one's
+    // (nothing: a shape with no past, such as a particle).
+    void Add(MeshKind kind, const MeshInstance& instance, bool figurePart, int* held = nullptr);
+    int LevelOf(MeshKind kind, const glm::mat4& model, bool figurePart, int* held) const;
+    // The cuts `object`'s shapes were drawn in, one a part, -1 for none yet.
+    std::vector<int>& HeldCuts(SceneObject& object, size_t parts);
     void DrawGround(const CameraView& view);
     void DrawBatches(bool seeThrough);
     void ReleaseFrozen();
@@ -129,6 +137,16 @@ class SceneRenderer
     };
     Shown last_;
     std::vector<FigurePart> figure_;
+    // The cut of every part of every shape drawn lately, so a part near a
+    // switch holds its cut instead of flipping as its size breathes.
+    struct Held
+    {
+        Ref<SceneObject> object; // the key is only an address: this says whether it is still the same object
+        std::vector<int> levels;
+        uint64_t collect = 0; // last drawn
+    };
+    std::unordered_map<const SceneObject*, Held> held_;
+    uint64_t collects_ = 0;
     // This frame's drawables, found in one walk; only used while preparing it.
     std::vector<MeshRenderer*> shapes_;
     std::vector<LineRenderer*> ribbons_;

@@ -75,6 +75,64 @@ TEST(DetailLevels, TheCutIsTheCoarsestThatKeepsWithinAPixel)
         }
 }
 
+// A limb's length breathes with the walk: near a switch its cut must not flip
+// back and forth with every step, and holding a cut must never let it stray.
+TEST(DetailLevels, AShapeBreathingAcrossASwitchChangesItsCutOnce)
+{
+    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder})
+    {
+        // Find where the crowd cut gives way to the next finer one as the shape grows.
+        float r = 0.5f;
+        while (DetailLevels::For(kind, glm::vec3(r)) > 2)
+        {
+            r *= 1.001f;
+        }
+        while (DetailLevels::For(kind, glm::vec3(r)) == 2)
+        {
+            r *= 1.001f;
+        }
+        ASSERT_EQ(DetailLevels::For(kind, glm::vec3(r)), 1);
+        int held = -1;
+        int changes = 0;
+        int previous = DetailLevels::Settle(kind, glm::vec3(r), held);
+        for (int step = 0; step < 200; ++step)
+        {
+            // Plus and minus a tenth around the switch, as a swinging arm does.
+            const glm::vec3 radii(r * (1.0f + 0.1f * std::sin(static_cast<float>(step) * 0.7f)));
+            held = DetailLevels::Settle(kind, radii, held);
+            changes += held != previous;
+            previous = held;
+        }
+        SCOPED_TRACE(testing::Message() << "mesh kind " << static_cast<int>(kind));
+        EXPECT_LE(changes, 1);
+        // Once well smaller it does go back to the crowd cut.
+        EXPECT_EQ(DetailLevels::Settle(kind, glm::vec3(r * 0.5f), held), 2);
+    }
+}
+
+TEST(DetailLevels, AHeldCutAlwaysKeepsWithinAPixel)
+{
+    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Disc})
+        for (int held = -1; held < DetailLevels::kCount; ++held)
+            for (float r = 0.25f; r < 400.0f; r *= 1.1f)
+            {
+                SCOPED_TRACE(testing::Message() << "mesh kind " << static_cast<int>(kind) << " held at " << held
+                                                << ", " << r << " pixels");
+                const glm::vec3 radii(r, 2.0f * r, r);
+                const int level = DetailLevels::Settle(kind, radii, held);
+                if (level > 0) // nothing is finer than the finest
+                {
+                    EXPECT_LE(DetailLevels::ErrorPixels(kind, level, radii), DetailLevels::kTolerancePixels);
+                }
+                // Never finer than the shape needs by more than the band it is held in.
+                EXPECT_GE(level, DetailLevels::Within(kind, radii, DetailLevels::kSettlePixels));
+                if (held < 0)
+                {
+                    EXPECT_EQ(level, DetailLevels::For(kind, radii)); // nothing held: the coarsest that will do
+                }
+            }
+}
+
 // The widest gap between the polygon through `n` points of the ellipse (a cos t,
 // b sin t) spaced evenly from t = 0 and the ellipse, measured point by point.
 float MeasuredGap(float a, float b, int n)

@@ -328,11 +328,16 @@ TEST_F(CharacterRender, TheDeadLieDownBehindWhereTheyStood)
 class FigureDetail : public CharacterRender
 {
   protected:
+    // A figure of its own at each zoom: one that was drawn bigger a moment ago may hold a finer cut.
     int TrianglesAt(float orthographicSize)
     {
+        engine::SceneObject& figure = Character("Stand");
+        world.RunFrames(2);
         camera->orthographicSize = orthographicSize;
         Render(world, {540, 960});
         EXPECT_EQ(Renderer().Stats().characters, 1);
+        world.Destroy(figure);
+        world.RunFrames(1);
         return Renderer().Stats().triangles - 2; // less the ground
     }
 
@@ -341,8 +346,6 @@ class FigureDetail : public CharacterRender
 
 TEST_F(FigureDetail, TheMeshesOfAFigureFollowItsSizeOnScreen)
 {
-    Character("Stand");
-    world.RunFrames(2);
     // From a close-up (the figure fills the picture) out to a crowd and beyond.
     const int closeUp = TrianglesAt(1.3f);
     const int near = TrianglesAt(4.0f);
@@ -408,4 +411,26 @@ TEST_F(SceneRender, TheFrozenFrameIsTheSamePicture)
     EXPECT_LT(differ, 20); // rounding of positions baked on the CPU may move an edge pixel
     // The ground, the opaque shapes, and the see-through ones with the ribbon: a call each.
     EXPECT_EQ(Renderer().LastFrame().drawCalls, 3);
+}
+
+TEST_F(FigureDetail, AWalkingFigureNearASwitchKeepsItsCuts)
+{
+    // The match camera's angle, zoomed out until a figure is some thirty pixels tall: at this zoom a
+    // leg's length swings across the switch between two cuts with every stride.
+    assets.Write("animators/Run.json", Controller("Run", true, false));
+    camera->Object().GetTransform().SetPosition({0, 14, -10});
+    camera->Object().GetTransform().SetRotation(glm::angleAxis(glm::radians(54.46f), glm::vec3(1, 0, 0)));
+    camera->orthographicSize = 16.0f;
+    Character("Run");
+    int changes = 0;
+    int previous = -1;
+    for (int frame = 0; frame < 150; ++frame)
+    {
+        world.RunFrames(1);
+        Render(world, {540, 960});
+        const int triangles = Renderer().Stats().triangles;
+        changes += previous >= 0 && triangles != previous;
+        previous = triangles;
+    }
+    EXPECT_LE(changes, 1);
 }
