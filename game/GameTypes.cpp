@@ -5,6 +5,7 @@
 #include "game/combat/HeroTypes.h"
 #include "game/combat/RelayAndTrapTypes.h"
 #include "game/growth/GrowthTypes.h"
+#include "game/match/MatchTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/progress/StartupTypes.h"
 
@@ -20,6 +21,7 @@ void RegisterGameTypes()
     RegisterRelayAndTrapTypes();
     RegisterGrowthTypes();
     RegisterArenaTypes();
+    RegisterMatchTypes();
 }
 
 } // namespace game
