@@ -8,6 +8,7 @@
 #include "game/match/MatchTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/progress/StartupTypes.h"
+#include "game/spawning/SpawningTypes.h"
 
 namespace game
 {
@@ -22,6 +23,7 @@ void RegisterGameTypes()
     RegisterGrowthTypes();
     RegisterArenaTypes();
     RegisterMatchTypes();
+    RegisterSpawningTypes();
 }
 
 } // namespace game

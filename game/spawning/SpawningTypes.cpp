@@ -1,0 +1,42 @@
+#include "game/spawning/SpawningTypes.h"
+
+#include "game/match/InGameTimer.h"
+#include "game/progress/GameStateService.h"
+#include "game/spawning/PlayerSpawner.h"
+#include "game/spawning/SpawnArea.h"
+#include "game/spawning/Spawner.h"
+
+#include "engine/effects/ParticleEffect.h"
+#include "engine/input/Joystick.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/view/FollowCamera.h"
+
+namespace game
+{
+
+void RegisterSpawningTypes()
+{
+    engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+    registry.Component<SpawnArea>("SpawnArea").Field("size", &SpawnArea::size);
+    registry.Component<Spawner>("Spawner")
+        .Field("creatureTemplates", &Spawner::creatureTemplates)
+        .Field("respawnTime", &Spawner::respawnTime)
+        .Field("spawnAnimation", &Spawner::spawnAnimation)
+        .Field("spawnParticles", &Spawner::spawnParticles)
+        .Field("inGameTimer", &Spawner::inGameTimer)
+        .Field("startTime", &Spawner::startTime)
+        .Field("endTime", &Spawner::endTime)
+        .Field("SpawnPoints", &Spawner::SpawnPoints)
+        .Field("SpawnAreas", &Spawner::SpawnAreas)
+        .Field("particlesOffset", &Spawner::particlesOffset)
+        .Field("notResurrect", &Spawner::notResurrect);
+    registry.Component<PlayerSpawner>("PlayerSpawner")
+        .Base<Spawner>()
+        .Field("joystick", &PlayerSpawner::joystick)
+        .Field("cam", &PlayerSpawner::cam)
+        .Field("gameStateService", &PlayerSpawner::gameStateService)
+        .Field("charactersList", &PlayerSpawner::charactersList);
+}
+
+} // namespace game
