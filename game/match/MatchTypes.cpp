@@ -1,8 +1,14 @@
 #include "game/match/MatchTypes.h"
 
 #include "game/match/InGameTimer.h"
+#include "game/match/StarBadgeGameMechanic.h"
+#include "game/match/TutorialStep.h"
+#include "game/progress/GameStateService.h"
+#include "game/spawning/PlayerSpawner.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TextLabel.h"
 
 namespace game
 {
@@ -11,6 +17,20 @@ void RegisterMatchTypes()
 {
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
     registry.Component<InGameTimer>("InGameTimer");
+    registry.Component<TutorialStep>("TutorialStep").Operation("Close", &TutorialStep::Close);
+    registry.Component<StarBadgeGameMechanic>("StarBadgeGameMechanic")
+        .Field("minimumBadgeCountToWin", &StarBadgeGameMechanic::minimumBadgeCountToWin)
+        .Field("maxBadgeCount", &StarBadgeGameMechanic::maxBadgeCount)
+        .Field("maxTime", &StarBadgeGameMechanic::maxTime)
+        .Field("startDelay", &StarBadgeGameMechanic::startDelay)
+        .Field("timerLabel", &StarBadgeGameMechanic::timerLabel)
+        .Field("victoryPopup", &StarBadgeGameMechanic::victoryPopup)
+        .Field("defeatPopup", &StarBadgeGameMechanic::defeatPopup)
+        .Field("canvas", &StarBadgeGameMechanic::canvas)
+        .Field("playerSpawner", &StarBadgeGameMechanic::playerSpawner)
+        .Field("gameStateService", &StarBadgeGameMechanic::gameStateService)
+        .Field("tutorialSteps", &StarBadgeGameMechanic::tutorialSteps)
+        .Field("uiCanvas", &StarBadgeGameMechanic::uiCanvas);
 }
 
 } // namespace game
