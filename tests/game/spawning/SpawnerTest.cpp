@@ -258,6 +258,20 @@ TEST_F(SpawnerTest, ListsItCannotSpawnFromAreReportedOnceAndSpawnNothing)
     }
 }
 
+// The wait for the creature's death does not outlive the spawner: removing the spawner (with its
+// creature) ends its routine instead of leaving it waiting for a death that cannot come.
+TEST_F(SpawnerTest, ARemovedSpawnerLeavesNoWaitBehind)
+{
+    const size_t before = world->Routines().ActiveCount();
+    WaveSpawner& spawner = AddSpawner({Model("A")});
+    world->RunFor(2.0);
+    ASSERT_TRUE(spawner.creature);
+    EXPECT_GT(world->Routines().ActiveCount(), before);
+    world->Destroy(spawner.Object());
+    world->RunFrames(2);
+    EXPECT_EQ(world->Routines().ActiveCount(), before);
+}
+
 class SpawnPlaceTest : public ::testing::Test
 {
   protected:
@@ -294,6 +308,11 @@ TEST_F(SpawnPlaceTest, OneDrawOverPointsThenAreas)
     engine::Transform& inArea = Choose();
     EXPECT_EQ(inArea.Object().Name(), "SpawnAreaPoint");
     EXPECT_EQ(inArea.Parent(), &area->GetTransform());
+
+    // A draw outside the places (only a scripted one can be) reads no list past its end.
+    world->GetRandom().ScriptInts({3, -1});
+    EXPECT_EQ(&Choose(), own);
+    EXPECT_EQ(&Choose(), own);
 
     // Neither points nor areas: the spawner's own place, without a draw.
     points.clear();
