@@ -4,6 +4,7 @@
 #include "game/combat/CombatTypes.h"
 #include "game/combat/HeroTypes.h"
 #include "game/combat/RelayAndTrapTypes.h"
+#include "game/growth/AbilityTypes.h"
 #include "game/growth/GrowthTypes.h"
 #include "game/match/MatchTypes.h"
 #include "game/progress/ProgressTypes.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes()
     RegisterHeroTypes();
     RegisterRelayAndTrapTypes();
     RegisterGrowthTypes();
+    RegisterAbilityTypes();
     RegisterArenaTypes();
     RegisterMatchTypes();
     RegisterSpawningTypes();

@@ -1,0 +1,8 @@
+#include "game/growth/Ability.h"
+
+namespace game
+{
+
+Ability::~Ability() = default;
+
+} // namespace game

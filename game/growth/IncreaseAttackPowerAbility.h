@@ -1,0 +1,32 @@
+#pragma once
+// Harder blows and projectiles.
+#include "game/growth/Ability.h"
+#include "game/growth/IPlayerControllerAbility.h"
+
+#include "engine/scene/Ref.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace game
+{
+
+class IncreaseAttackPowerAbility final : public Ability, public IPlayerControllerAbility
+{
+  public:
+    // Fields, set on the template.
+    int32_t AttackPower = 0;
+
+    engine::Ref<::game::PlayerController> PlayerController() const override { return playerController; }
+    void SetPlayerController(engine::Ref<::game::PlayerController> value) override
+    {
+        playerController = std::move(value);
+    }
+
+    void InitAbility() override;
+
+  private:
+    engine::Ref<::game::PlayerController> playerController;
+};
+
+} // namespace game
