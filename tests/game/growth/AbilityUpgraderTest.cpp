@@ -230,7 +230,8 @@ TEST_F(AbilityUpgraderTest, OffersComeOneAfterAnotherEachAnsweredWithWhatItShowe
     hero = abilitytest::AddHero(stage);
     Pool({"A", "B", "C"});
     Start();
-    world->GetRandom().ScriptInts({1, 0}); // first offer: B, A
+    // First offer B, A; the second takes the same positions of whatever is open when it is shown.
+    world->GetRandom().ScriptInts({1, 0, 1, 0});
 
     LevelUp();
     LevelUp();
@@ -244,13 +245,9 @@ TEST_F(AbilityUpgraderTest, OffersComeOneAfterAnotherEachAnsweredWithWhatItShowe
     world->RunFrames(2);
     EXPECT_EQ(Names(hero.upgrader->Abilities()), (std::vector<std::string>{"B"}));
 
-    // The second offer now: worked out after B was granted, so B cannot come again.
+    // The second offer now: worked out after B was granted (open: A, C), so B cannot come again.
     ASSERT_TRUE(panel.panel->IsOffering());
-    std::vector<std::string> second = Shown();
-    EXPECT_EQ(std::count(second.begin(), second.end(), "B"), 0);
-    std::vector<std::string> sorted = second;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"C", "A"}));
 
     // A click in the second offer's dead second answers nothing, not even the first offer again.
     EXPECT_TRUE(Click(kButton2));
@@ -260,7 +257,7 @@ TEST_F(AbilityUpgraderTest, OffersComeOneAfterAnotherEachAnsweredWithWhatItShowe
     WaitForButtons();
     ASSERT_TRUE(Click(kButton2));
     world->RunFrames(1);
-    EXPECT_EQ(Names(hero.upgrader->Abilities()), (std::vector<std::string>{"B", second[1]}));
+    EXPECT_EQ(Names(hero.upgrader->Abilities()), (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(hero.upgrader->PendingOffers(), 0);
     world->RunFor(1.1);
     EXPECT_FLOAT_EQ(panel.group->alpha, 0.0f);
