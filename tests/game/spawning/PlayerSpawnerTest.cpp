@@ -165,6 +165,8 @@ TEST_F(PlayerSpawnerTest, ARespawnedHeroKeepsItsMatchLevelAndGetsItsLobbyUpgrade
     const int32_t levelFour = experience->levelExperience.at(3);
     experience->Award(levelFour + 2);
     ASSERT_EQ(experience->Level().Value(), 4);
+    // A kill, whatever the level-up offer drew before it: the archer dodges now and then.
+    first->MortalCharacter()->DodgeProbability = 0.0f;
     first->MortalCharacter()->ApplyDamage(100000);
     ASSERT_TRUE(first->MortalCharacter()->IsDead.Value());
 
