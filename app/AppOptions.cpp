@@ -10,7 +10,7 @@ std::string Usage()
 {
     return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
            "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
-           "                 [--scene Arena --hero ID]\n";
+           "                 [--scene Arena --hero ID] [--scene NAME --tab N]\n";
 }
 
 namespace
@@ -47,7 +47,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
                  arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
-                 arg == "--fps")
+                 arg == "--fps" || arg == "--tab")
         {
             auto v = value();
             if (!v)
@@ -77,6 +77,16 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             else if (arg == "--screenshot")
             {
                 options.screenshot = *v;
+            }
+            else if (arg == "--tab")
+            {
+                int tab = 0;
+                if (!ParseNumber(*v, tab) || tab < 0)
+                {
+                    error = "--tab needs a page number from 0, not \"" + *v + "\"";
+                    return std::nullopt;
+                }
+                options.tab = tab;
             }
             else if (arg == "--frames")
             {

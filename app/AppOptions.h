@@ -15,6 +15,7 @@ struct AppOptions
     std::optional<std::string> scene;
     std::optional<std::string> hero; // catalogue id of the hero the arena scene plays
     std::optional<std::string> screenshot;
+    std::optional<int> tab; // page of the scene's tab menu to open at start (with --scene)
     std::optional<int> frames;
     std::optional<int> fps; // the window's frame cap; 0 for none; nothing: vsync (or 60)
     unsigned long long seed = 1;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/scene/World.h"
+#include "engine/ui/PageView.h"
 #include "game/GameSetup.h"
 #include "game/arena/ArenaHeroSpawner.h"
 #include "game/progress/RunStartup.h"
@@ -58,6 +59,21 @@ int Run(const app::AppOptions& options)
             std::fprintf(stderr, "starbadge: %s\n", error.c_str());
             return 2;
         }
+    }
+
+    if (options.tab)
+    {
+        // Only a scene opened with --scene is there before the first frame; the lobby reached through the
+        // start-up scene arrives later.
+        engine::PageView* menu = options.scene ? world.FindFirst<engine::PageView>(true) : nullptr;
+        if (!menu || *options.tab >= menu->PageCount())
+        {
+            std::fprintf(stderr, "starbadge: --tab %d needs --scene naming a scene whose tab menu (PageView) has "
+                                 "that page\n",
+                         *options.tab);
+            return 2;
+        }
+        menu->SetPage(*options.tab, false);
     }
 
     if (options.screenshot)

@@ -6,6 +6,7 @@
 #include "game/combat/RelayAndTrapTypes.h"
 #include "game/growth/AbilityTypes.h"
 #include "game/growth/GrowthTypes.h"
+#include "game/lobby/RosterTypes.h"
 #include "game/match/MatchTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/progress/StartupTypes.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes()
     RegisterArenaTypes();
     RegisterMatchTypes();
     RegisterSpawningTypes();
+    RegisterRosterTypes();
 }
 
 } // namespace game
