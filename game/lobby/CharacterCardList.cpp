@@ -78,6 +78,8 @@ void CharacterCardList::OnStart()
             continue;
         }
         engine::SceneObject& copy = world.Instantiate(templateObject, std::nullopt, container);
+        // Named after its hero, so each card has a path of its own.
+        copy.SetName(hero->Id);
         copy.SetActive(true);
         CharacterCard* card = copy.GetComponent<CharacterCard>();
         if (!card)

@@ -25,11 +25,11 @@ inline void WriteLobbyCatalogue(const TestDevice& device)
 {
     device.WriteAsset("templates/KnightModel.json", R"({"root": {"name": "Knight",
         "components": [{"type": "PlayerController", "AttackPower": 10}, {"type": "MortalCharacter", "MaxHP": 100}],
-        "children": [{"name": "Ring", "components": [{"type": "CircleRender"}]},
+        "children": [{"name": "Ring", "components": [{"type": "LineRenderer"}, {"type": "CircleRender"}]},
                      {"name": "Marker", "layer": 3}, {"name": "Body"}]}})");
     device.WriteAsset("templates/RogueModel.json", R"({"root": {"name": "Rogue",
         "components": [{"type": "PlayerController", "AttackPower": 7}, {"type": "MortalCharacter", "MaxHP": 60}],
-        "children": [{"name": "Ring", "components": [{"type": "CircleRender"}]}]}})");
+        "children": [{"name": "Ring", "components": [{"type": "LineRenderer"}, {"type": "CircleRender"}]}]}})");
     device.WriteAsset("data/Knight.json", R"({"type": "CharacterData", "Id": "knight", "Name": "Knight",
         "Icon": "hero_warrior", "Template": {"template": "KnightModel"}, "Levels": [
         {"TokensCount": 10, "MoneyCount": 50, "HealthUpgradePoints": 20, "AttackUpgradePoints": 4},
