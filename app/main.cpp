@@ -68,8 +68,9 @@ int Run(const app::AppOptions& options)
         engine::PageView* menu = options.scene ? world.FindFirst<engine::PageView>(true) : nullptr;
         if (!menu || *options.tab >= menu->PageCount())
         {
-            std::fprintf(stderr, "starbadge: --tab %d needs --scene naming a scene whose tab menu (PageView) has "
-                                 "that page\n",
+            std::fprintf(stderr,
+                         "starbadge: --tab %d needs --scene naming a scene whose tab menu (PageView) has "
+                         "that page\n",
                          *options.tab);
             return 2;
         }

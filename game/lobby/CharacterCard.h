@@ -38,7 +38,8 @@ class CharacterCard final : public engine::Component
     const CharacterGameStatePtr& CharacterState() const { return characterState_; }
 
     // Fills the card for an owned hero. Called once per card.
-    void SetInfo(const engine::AssetRef<CharacterData>& characterData, const CharacterGameStatePtr& characterGameState);
+    void SetInfo(const engine::AssetRef<CharacterData>& characterData,
+                 const CharacterGameStatePtr& characterGameState);
     void SetSelected(bool val);
 
   private:

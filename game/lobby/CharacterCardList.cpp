@@ -35,22 +35,11 @@ void CharacterCardList::OnStart()
     CharacterCard* cardTemplate = template_.Get();
     if (!store || !catalogue || !cardTemplate)
     {
-        engine::Log::Format("{0}: CharacterCardList needs a progress store, listData and template; the roster "
-                            "stays empty",
-                            Object().Path());
+        engine::Log::Format(
+            "{0}: CharacterCardList needs a progress store, listData and template; the roster "
+            "stays empty",
+            Object().Path());
         return;
-    }
-
-    if (engine::PageView* menu = scrollSnapBehaviour.Get())
-    {
-        Own(menu->CurrentPage().Subscribe(
-            [this](const int& page)
-            {
-                if (page == RosterPage)
-                {
-                    MarkAllSeen();
-                }
-            }));
     }
 
     if (store->CharacterGameStates().IsEmpty())
@@ -61,6 +50,19 @@ void CharacterCardList::OnStart()
             // Saved here: otherwise the starting hero is only kept if some later save point happens to run.
             store->SaveProgress();
         }
+    }
+
+    // After the gift, so a lobby that opens on the roster marks the starting hero as seen too.
+    if (engine::PageView* menu = scrollSnapBehaviour.Get())
+    {
+        Own(menu->CurrentPage().Subscribe(
+            [this](const int& page)
+            {
+                if (page == RosterPage)
+                {
+                    MarkAllSeen();
+                }
+            }));
     }
 
     engine::World& world = GetWorld();

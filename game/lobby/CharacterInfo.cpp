@@ -115,8 +115,10 @@ GameStateService* CharacterInfo::Store()
 bool CharacterInfo::CanUpgrade(const CharacterData& characterData, const CharacterGameStateService& state)
 {
     const std::int32_t level = state.Level().Value();
-    const std::int32_t threshold = CharacterDataHelper::AccumulativeTokensCount(characterData, NextLevel(level));
-    const bool nextStepExists = CharacterDataHelper::AccumulativeTokensCount(characterData, level) < threshold;
+    const std::int32_t threshold =
+        CharacterDataHelper::AccumulativeTokensCount(characterData, NextLevel(level));
+    const bool nextStepExists =
+        CharacterDataHelper::AccumulativeTokensCount(characterData, level) < threshold;
     return nextStepExists && state.TokensCount().Value() >= threshold;
 }
 
@@ -132,9 +134,11 @@ void CharacterInfo::SetInfo(const engine::AssetRef<CharacterData>& characterData
     const BaseStats base = BaseStatsOf(hero);
 
     SetRange(attackSlider, base.attack, base.attack + CharacterDataHelper::AttackBonus(hero, kAllLevels));
-    SetRange(attackUpgradeSlider, base.attack, base.attack + CharacterDataHelper::AttackBonus(hero, kAllLevels));
+    SetRange(attackUpgradeSlider, base.attack,
+             base.attack + CharacterDataHelper::AttackBonus(hero, kAllLevels));
     SetRange(healthSlider, base.health, base.health + CharacterDataHelper::HealthBonus(hero, kAllLevels));
-    SetRange(healthUpgradeSlider, base.health, base.health + CharacterDataHelper::HealthBonus(hero, kAllLevels));
+    SetRange(healthUpgradeSlider, base.health,
+             base.health + CharacterDataHelper::HealthBonus(hero, kAllLevels));
 
     SetText(classNameText, hero.Name);
     _characterData = characterData;
@@ -165,10 +169,10 @@ void CharacterInfo::SetInfo(const engine::AssetRef<CharacterData>& characterData
     if (canUpgrade)
     {
         const std::int32_t next = NextLevel(level);
-        const std::int64_t attackGain =
-            std::int64_t{CharacterDataHelper::AttackBonus(hero, next)} - CharacterDataHelper::AttackBonus(hero, level);
-        const std::int64_t healthGain =
-            std::int64_t{CharacterDataHelper::HealthBonus(hero, next)} - CharacterDataHelper::HealthBonus(hero, level);
+        const std::int64_t attackGain = std::int64_t{CharacterDataHelper::AttackBonus(hero, next)} -
+                                        CharacterDataHelper::AttackBonus(hero, level);
+        const std::int64_t healthGain = std::int64_t{CharacterDataHelper::HealthBonus(hero, next)} -
+                                        CharacterDataHelper::HealthBonus(hero, level);
         SetText(attackText, engine::CompositeFormat::Format(kGainFormat, attack, attackGain));
         SetText(healthText, engine::CompositeFormat::Format(kGainFormat, health, healthGain));
         SetSlider(attackUpgradeSlider, attack + attackGain);

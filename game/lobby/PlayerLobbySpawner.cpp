@@ -49,7 +49,8 @@ void PlayerLobbySpawner::OnStart()
     GameStateService* store = gameStateService.Get();
     if (!store)
     {
-        engine::Log::Format("{0}: PlayerLobbySpawner finds no progress store; it shows no hero", Object().Path());
+        engine::Log::Format("{0}: PlayerLobbySpawner finds no progress store; it shows no hero",
+                            Object().Path());
         return;
     }
     // The current selection arrives at once (an empty one shows the first hero); later an emptied selection

@@ -34,7 +34,10 @@ class PlayerLobbySpawner final : public engine::Component
     void OnStart() override;
 
     // The model shown now; empty before the first one.
-    const engine::ReadOnlyValue<engine::Ref<engine::SceneObject>>& SpawnedCharacter() const { return spawned_; }
+    const engine::ReadOnlyValue<engine::Ref<engine::SceneObject>>& SpawnedCharacter() const
+    {
+        return spawned_;
+    }
 
     // Replaces the shown model with a copy of `characterTemplate` (none for an empty template).
     void InstantiateCharacter(const engine::TemplateRef<>& characterTemplate);

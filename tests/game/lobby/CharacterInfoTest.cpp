@@ -36,7 +36,10 @@ class CharacterInfoTest : public testing::Test
 
         engine::SceneObject& panel = world_->CreateObject("Details");
         auto slider = [&](const char* name)
-        { return engine::Ref<engine::Slider>(world_->CreateObject(name, &panel.GetTransform()).AddComponent<engine::Slider>()); };
+        {
+            return engine::Ref<engine::Slider>(
+                world_->CreateObject(name, &panel.GetTransform()).AddComponent<engine::Slider>());
+        };
         auto label = [&](const char* name)
         {
             return engine::Ref<engine::TextLabel>(
@@ -51,8 +54,8 @@ class CharacterInfoTest : public testing::Test
         info_->healthText = label("HealthText");
         info_->classNameText = label("Name");
         info_->levelText = label("Level");
-        info_->upgradeButton =
-            engine::Ref<engine::Button>(world_->CreateObject("Upgrade", &panel.GetTransform()).AddComponent<engine::Button>());
+        info_->upgradeButton = engine::Ref<engine::Button>(
+            world_->CreateObject("Upgrade", &panel.GetTransform()).AddComponent<engine::Button>());
         info_->upgradeCost = world_->CreateObject("Cost", &panel.GetTransform()).Handle();
         info_->upgradeCostText = label("CostText");
         info_->selectButton = world_->CreateObject("Select", &panel.GetTransform()).Handle();

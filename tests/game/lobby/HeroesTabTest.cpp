@@ -240,7 +240,8 @@ TEST_F(HeroesTabTest, DraggingAcrossThePictureTurnsTheModelNotThePage)
     const glm::quat turn = glm::inverse(before) * turned.LocalRotation();
     EXPECT_NEAR(glm::degrees(glm::angle(turn)), 20.0f, 0.01f);
     EXPECT_NEAR(std::abs(glm::axis(turn).y), 1.0f, 1e-4f);
-    EXPECT_LT(glm::axis(turn).y * glm::sin(glm::angle(turn) / 2), 0.0f) << "dragging right turns it the negative way about its up axis";
+    EXPECT_LT(glm::axis(turn).y * glm::sin(glm::angle(turn) / 2), 0.0f)
+        << "dragging right turns it the negative way about its up axis";
 }
 
 } // namespace

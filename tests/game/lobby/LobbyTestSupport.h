@@ -38,8 +38,9 @@ inline void WriteLobbyCatalogue(const TestDevice& device)
     device.WriteAsset("data/Rogue.json", R"({"type": "CharacterData", "Id": "rogue", "Name": "Rogue",
         "Icon": "hero_archer", "Template": {"template": "RogueModel"}, "Levels": [
         {"TokensCount": 5, "MoneyCount": 20, "HealthUpgradePoints": 6, "AttackUpgradePoints": 1}]})");
-    device.WriteAsset("data/CharacterList.json",
-                      R"({"type": "CharacterListData", "Characters": [{"asset": "Knight"}, {"asset": "Rogue"}]})");
+    device.WriteAsset(
+        "data/CharacterList.json",
+        R"({"type": "CharacterListData", "Characters": [{"asset": "Knight"}, {"asset": "Rogue"}]})");
     device.WriteAsset("data/NoHeroes.json", R"({"type": "CharacterListData", "Characters": []})");
 }
 

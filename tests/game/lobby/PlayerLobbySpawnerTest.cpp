@@ -117,7 +117,8 @@ TEST(CharacterCardListWithoutCards, HidesTheDetails)
         const char* progress;
         const char* why;
     } cases[] = {
-        {"CharacterList", R"({"CharactersProgress": [{"Id": "ghost"}]})", "the one owned hero left the catalogue"},
+        {"CharacterList", R"({"CharactersProgress": [{"Id": "ghost"}]})",
+         "the one owned hero left the catalogue"},
         {"NoHeroes", "{}", "an empty catalogue, with no hero to give"},
     };
     for (const Case& c : cases)
