@@ -166,7 +166,8 @@ TEST_F(HeroesTabTest, EveryVisitToTheTabMarksHeroesSeenAndSaves)
     ASSERT_TRUE(ui.Click("Canvas/Tabs/Heroes"));
     world_->RunFrames(1);
     ASSERT_EQ(Page(), CharacterCardList::RosterPage);
-    for (const nlohmann::json& hero : Saved()["CharactersProgress"])
+    const nlohmann::json saved = Saved();
+    for (const nlohmann::json& hero : saved["CharactersProgress"])
     {
         EXPECT_EQ(hero["HasBeenSeen"], true) << hero.dump();
     }
