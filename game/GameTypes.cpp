@@ -8,6 +8,7 @@
 #include "game/growth/GrowthTypes.h"
 #include "game/lobby/RosterTypes.h"
 #include "game/match/MatchTypes.h"
+#include "game/match/PickupTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/progress/StartupTypes.h"
 #include "game/spawning/SpawningTypes.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes()
     RegisterMatchTypes();
     RegisterSpawningTypes();
     RegisterRosterTypes();
+    RegisterPickupTypes();
 }
 
 } // namespace game
