@@ -154,6 +154,27 @@ TEST(HealingPickupTest, ItemHidesAtOnceAndGoesWhenItsEffectEnds)
     EXPECT_EQ(hero.dummy.mortal->Health.Value(), 60);
 }
 
+// The pick-up's wait for its effect belongs to the item: an item removed by anything else while
+// its effect plays (the scene's end among them) takes the wait along.
+TEST(HealingPickupTest, ItemRemovedWhileItsEffectPlaysEndsItsPickUp)
+{
+    HealingScene scene;
+    Hero hero = scene.AddHero("Hero", {0, 0, 0}, 50);
+    HealingItem& item = scene.AddItem({0.5f, 0, 0}, 10);
+    // An effect that outlives the item, so the wait would still be due after the item is gone.
+    engine::ParticleEffect& flash = AddEffect(scene.stage.Add("Flash"), 1.0f);
+    item.particles = engine::Ref<engine::ParticleEffect>(flash);
+    scene.Go();
+    scene.world->RunFrames(2);
+    ASSERT_TRUE(item.IsCollected());
+    ASSERT_TRUE(flash.IsPlaying());
+
+    scene.world->Destroy(item.Object());
+    scene.world->RunFor(1.5);
+    EXPECT_TRUE(scene.world->FindAll<HealingItem>().empty());
+    EXPECT_EQ(hero.dummy.mortal->Health.Value(), 60);
+}
+
 // Several overlaps reach the same item in one physics step: two heroes' ranges, or two colliders
 // of the item in one range. The item heals once.
 TEST(HealingPickupTest, ItemTouchedTwiceInOneStepHealsOnce)
