@@ -70,15 +70,17 @@ TEST(ArenaPickupsTest, InTheArenaTheHeroHealsAndTheArrowFindsTheChests)
     ASSERT_NE(controller, nullptr);
     engine::SceneObject& hero = controller->Object();
     game::MortalCharacter& mortal = *controller->MortalCharacter();
+    // The warrior keeps hitting the targets around it; its life steal would blur the sums below.
+    controller->LifeSteal = 0.0f;
     auto* finder = hero.GetComponentInChildren<game::ChestFinder>();
     ASSERT_NE(finder, nullptr);
     ASSERT_NE(world->FindFirst<game::EffectsPool>(), nullptr);
 
     world->RunFor(1.1);
     ASSERT_EQ(finder->chests.size(), 2u);
-    engine::SceneObject* west = world->FindByPath("Chest West");
+    engine::SceneObject* south = world->FindByPath("Chest South");
     engine::SceneObject* east = world->FindByPath("Chest East");
-    ASSERT_NE(west, nullptr);
+    ASSERT_NE(south, nullptr);
     ASSERT_NE(east, nullptr);
     const auto awayFrom = [&](const engine::SceneObject& chest)
     {
@@ -86,7 +88,7 @@ TEST(ArenaPickupsTest, InTheArenaTheHeroHealsAndTheArrowFindsTheChests)
         return glm::dot(finder->arrow->GetTransform().Forward(),
                         glm::normalize(arrow - chest.GetTransform().Position()));
     };
-    EXPECT_GT(awayFrom(*west), 0.999f) << "the west chest is the nearer";
+    EXPECT_GT(awayFrom(*south), 0.999f) << "the south chest is the nearer";
 
     // Hurt, the hero walks onto the potion: healed by its amount, and the potion is gone.
     engine::SceneObject* potion = world->FindByPath("Healing Potion");
@@ -111,7 +113,7 @@ TEST(ArenaPickupsTest, InTheArenaTheHeroHealsAndTheArrowFindsTheChests)
     EXPECT_LE(mortal.Health.Value(), before + 4 * spot->hpRegen);
 
     // An opened chest leaves the pointer at once.
-    west->GetComponent<game::MortalCharacter>()->ApplyDamage(10000);
+    south->GetComponent<game::MortalCharacter>()->ApplyDamage(10000);
     world->RunFrames(1);
     ASSERT_EQ(finder->chests.size(), 1u);
     EXPECT_GT(awayFrom(*east), 0.999f);
