@@ -399,13 +399,18 @@ std::string TrailFor(int64_t counter)
 TEST_F(PreferencesTest, KilledWriterAlwaysLeavesAWholeFile)
 {
     constexpr int kKills = 200;
+    // Under a loaded machine a run of 200 can fall short of evidence; keep
+    // killing (up to a bound) until both kinds of kill have been seen enough.
+    constexpr int kMaxKills = 5 * kKills;
     std::mt19937 rng(20261222);
     std::uniform_int_distribution<int> sleepMicros(0, 5000);
     int64_t lastCounter = 0;
     int advanced = 0;
     int killedMidSave = 0;
     const auto started = std::chrono::steady_clock::now();
-    for (int kill = 0; kill < kKills; ++kill)
+    int kill = 0;
+    for (; kill < kMaxKills && (kill < kKills || advanced < kKills / 10 || killedMidSave < kKills / 10);
+         ++kill)
     {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -455,10 +460,10 @@ TEST_F(PreferencesTest, KilledWriterAlwaysLeavesAWholeFile)
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // The bounds are loose so a slow machine or ASan passes, but a writer
     // that never got to save, or kills that never hit a save, prove nothing.
-    EXPECT_GE(advanced, kKills / 10) << "saves finished between only " << advanced << " of " << kKills
+    EXPECT_GE(advanced, kKills / 10) << "saves finished between only " << advanced << " of " << kill
                                      << " kills";
     EXPECT_GE(killedMidSave, kKills / 10) << "only " << killedMidSave << " kills landed inside a save";
-    std::cout << "[ info ] " << lastCounter << " saves, " << advanced << " of " << kKills
+    std::cout << "[ info ] " << lastCounter << " saves, " << advanced << " of " << kill
               << " kills after progress, " << killedMidSave << " inside a save, " << seconds << " s\n";
 }
 
