@@ -217,7 +217,10 @@ void EnemyPlayerController::ResetAttackParameters(uint64_t loop)
     if (engine::Animator* anim = animator.Get())
     {
         anim->SetBool("Shoot_b", false);
-        anim->SetBool("Reload_b", false);
+        if (weaponType == WeaponType::Bow)
+        {
+            anim->SetBool("Reload_b", false);
+        }
     }
 }
 

@@ -96,7 +96,7 @@ class EnemyPlayerController final : public engine::Component, public ICharacterC
     engine::Task<void> RunAttackLoop(engine::Task<void> loop,
                                      std::shared_ptr<engine::CancellationSource> source);
     void StartAttackLoop();
-    // Shoot_b and Reload_b off, unless a newer loop has started since loop `loop`.
+    // Shoot_b (and a bow's Reload_b) off, unless a newer loop has started since loop `loop`.
     void ResetAttackParameters(uint64_t loop);
     void WatchDeathOf(Target& watched);
 
