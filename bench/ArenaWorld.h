@@ -2,8 +2,9 @@
 // The training arena as the benchmarks load it: the shipped scene with its warrior, an archer and a
 // caster beside it, all three standing in a field of training targets that never die, so every hero
 // attacks for as long as the benchmark runs. Or the shipped scene's warrior, moved to open ground and
-// ringed by enemies of every kind that close in and fight it; nobody dies, so the fight goes on. `beforePhysics` and `afterPhysics`, when given, are
-// systems placed around the physics system, so a benchmark can time its step inside a real frame.
+// ringed by enemies of every kind that close in and fight it; nobody dies, so the fight goes on.
+// `beforePhysics` and `afterPhysics`, when given, are systems placed around the physics system, so a
+// benchmark can time its step inside a real frame.
 #include "game/GameTypes.h"
 #include "game/arena/ArenaHeroSpawner.h"
 #include "game/combat/EnemyPlayerController.h"
@@ -164,10 +165,12 @@ inline EnemyArena BuildEnemyArena(int enemies)
         const int seats = static_cast<int>(2.0f * 3.14159265f * radius / 1.3f);
         for (int seat = 0; seat < seats && placed < enemies; ++seat, ++placed)
         {
-            const float angle = 2.0f * 3.14159265f * (static_cast<float>(seat) + 0.5f * static_cast<float>(ring % 2)) /
+            const float angle = 2.0f * 3.14159265f *
+                                (static_cast<float>(seat) + 0.5f * static_cast<float>(ring % 2)) /
                                 static_cast<float>(seats);
             const glm::vec3 at = centre + glm::vec3(std::sin(angle), 0.0f, std::cos(angle)) * radius;
-            engine::SceneObject& copy = world.Instantiate(*models[static_cast<size_t>(placed) % models.size()], at);
+            engine::SceneObject& copy =
+                world.Instantiate(*models[static_cast<size_t>(placed) % models.size()], at);
             MakeUndying(*copy.GetComponent<game::MortalCharacter>());
             arena.enemies.emplace_back(*copy.GetComponent<game::EnemyPlayerController>());
         }

@@ -157,7 +157,8 @@ void AttackRange::Watch(Target& target)
         return;
     }
     std::erase_if(watches_, [](const auto& w) { return !w.first.IsAlive(); });
-    if (std::any_of(watches_.begin(), watches_.end(), [mortal](const auto& w) { return w.first.Get() == mortal; }))
+    if (std::any_of(watches_.begin(), watches_.end(),
+                    [mortal](const auto& w) { return w.first.Get() == mortal; }))
     {
         return;
     }

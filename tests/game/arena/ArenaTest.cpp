@@ -138,8 +138,8 @@ TEST(ArenaTest, EnemiesCloseInHurtTheHeroAndDieLeavingOrbs)
         world->RunFrames(1);
         orbsSeen = std::max(orbsSeen, world->FindAll<game::Experience>().size());
     }
-    const auto fallen = std::count_if(enemies.begin(), enemies.end(),
-                                      [](const auto& enemy) { return !enemy.IsAlive(); });
+    const auto fallen =
+        std::count_if(enemies.begin(), enemies.end(), [](const auto& enemy) { return !enemy.IsAlive(); });
     EXPECT_GE(fallen, 3) << "those that walk into the warrior's reach fall";
     EXPECT_GE(orbsSeen, 1u);
     EXPECT_LT(heroHealth->Health.Value(), heroHealth->MaximumHP.Value());

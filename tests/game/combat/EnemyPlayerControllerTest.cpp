@@ -63,7 +63,8 @@ class EnemyPlayerControllerTest : public ::testing::Test
     void Fresh()
     {
         staging.reset();
-        world = std::make_unique<engine::World>(engine::WorldSettings{.fixedStep = 0.02, .frameDuration = 0.02});
+        world =
+            std::make_unique<engine::World>(engine::WorldSettings{.fixedStep = 0.02, .frameDuration = 0.02});
         game::InstallGame(*world);
         staging = std::make_unique<combattest::Stage>(*world);
     }
@@ -227,7 +228,7 @@ TEST_F(EnemyPlayerControllerTest, ABlowHitsTheLatestTargetWithTheAttackPowerOnly
         enemy.controller->ApplyDamage(); // a clip's event before any attack
         enemy.controller->StartAttack(*first.target);
         enemy.controller->StartAttack(*second.target); // replaces the first
-        world->GetRandom().ScriptFloats({1.0f});        // no dodge; no critical draw is made
+        world->GetRandom().ScriptFloats({1.0f});       // no dodge; no critical draw is made
         enemy.controller->ApplyDamage();
         EXPECT_EQ(first.mortal->Health.Value(), 100);
         EXPECT_EQ(second.mortal->Health.Value(), 93);
@@ -246,7 +247,7 @@ TEST_F(EnemyPlayerControllerTest, ArcherTurnsOnlyWhileStandingCasterTurnsRegardl
         bool turns;
     };
     const Case cases[] = {
-        {WeaponType::Bow, 1.249f, false}, {WeaponType::Bow, 0.25f, false}, {WeaponType::Bow, 0.249f, true},
+        {WeaponType::Bow, 1.249f, false},  {WeaponType::Bow, 0.25f, false},   {WeaponType::Bow, 0.249f, true},
         {WeaponType::Staff, 1.249f, true}, {WeaponType::Staff, 0.249f, true},
     };
     for (const Case& c : cases)
@@ -395,7 +396,8 @@ TEST_F(EnemyPlayerControllerTest, AProjectileItsTrapHasTakenCareOfIsLeftToItWhen
 TEST_F(EnemyPlayerControllerTest, EveryEnemyStopsAndStandsWhenTheHeroDies)
 {
     Hero hero = AddHero({0, 0, 0});
-    const WeaponType weapons[] = {WeaponType::Melee, WeaponType::Bow, WeaponType::Staff, WeaponType::BareHand};
+    const WeaponType weapons[] = {WeaponType::Melee, WeaponType::Bow, WeaponType::Staff,
+                                  WeaponType::BareHand};
     std::vector<Enemy> enemies;
     for (size_t i = 0; i < std::size(weapons); ++i)
     {

@@ -69,8 +69,8 @@ TEST(EnemyTemplateTest, EachKindWalksUpToTheHeroAndHurtsItInItsOwnStyle)
         const float reach = attack->Object().GetComponent<engine::SphereCollider>()->radius;
         const float notice = following->Object().GetComponent<engine::SphereCollider>()->radius;
         ASSERT_GT(notice, reach + 2.0f);
-        engine::SceneObject& hero = world->Instantiate(*world->Assets().Template("WarriorHero"),
-                                                       glm::vec3(0, 0, reach + 2.0f));
+        engine::SceneObject& hero =
+            world->Instantiate(*world->Assets().Template("WarriorHero"), glm::vec3(0, 0, reach + 2.0f));
         hero.GetComponent<game::PlayerController>()->AttackPower = 0;
         game::MortalCharacter& heroHealth = *hero.GetComponent<game::MortalCharacter>();
         const glm::vec3 start = enemy.GetTransform().Position();

@@ -73,7 +73,8 @@ struct Scene
         enemyMortal->MaxHP = 20;
         enemyMortal->Armor = 3;
         enemyMortal->dontDestroyOnDeath = true;
-        enemyMortal->deathEffect = engine::Ref<engine::ParticleEffect>(AddEffect(stage.Add("Death", enemy), 0.2f));
+        enemyMortal->deathEffect =
+            engine::Ref<engine::ParticleEffect>(AddEffect(stage.Add("Death", enemy), 0.2f));
         enemy->AddComponent<game::EnemyPlayerController>();
         enemyModel = &stage.Add("Model", enemy);
         enemyMortal->animator = engine::Ref<engine::Animator>(enemyModel->AddComponent<engine::Animator>());
