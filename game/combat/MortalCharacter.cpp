@@ -123,7 +123,22 @@ void MortalCharacter::ReactToHit(int32_t takenDamage)
         engine::Log::Write(self.Path() + ": no FollowingRange; the hit enemy does not chase");
         return;
     }
-    PlayerController* hero = world.FindFirst<PlayerController>();
+    // The first hero, passing over a fallen one that stayed in the scene when a live one is there: after
+    // a respawn the corpse comes first, and chasing it would chase nobody.
+    PlayerController* hero = nullptr;
+    for (PlayerController* candidate : world.FindAll<PlayerController>())
+    {
+        const MortalCharacter* mortal = candidate->MortalCharacter();
+        if (!mortal || !mortal->IsDead.Value())
+        {
+            hero = candidate;
+            break;
+        }
+        if (!hero)
+        {
+            hero = candidate; // the first, should none be alive
+        }
+    }
     ::game::Target* heroTarget = hero ? hero->Object().GetComponentInChildren<::game::Target>() : nullptr;
     if (!heroTarget)
     {

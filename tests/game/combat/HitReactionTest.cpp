@@ -216,4 +216,29 @@ TEST(HitReactionTest, AMissingPieceSkipsItsStepWithOneLogLineAndTheRestOfTheHitH
     }
 }
 
+TEST(HitReactionTest, AHitEnemyGoesForTheLiveHeroNotTheOneThatFellBeforeIt)
+{
+    Scene scene;
+    scene.world->GetRandom().ScriptFloats({1.0f, 1.0f});
+    scene.heroMortal->ApplyDamage(1000); // the fallen hero stays in the scene, first in its order
+    combattest::Stage stage(*scene.world);
+    engine::SceneObject& next = stage.Add("Next Hero", nullptr, {30, 0, 0});
+    auto& nextMortal = next.AddComponent<game::MortalCharacter>();
+    nextMortal.MaxHP = 100;
+    next.AddComponent<game::PlayerController>().mortalCharacter =
+        engine::Ref<game::MortalCharacter>(nextMortal);
+    engine::SceneObject& nextBody = stage.Add("Body", &next);
+    AddSphere(nextBody, 0.5f, false);
+    auto& target = nextBody.AddComponent<game::Target>();
+    target.TargetType = TargetType::Player;
+    target.mortalCharacter = engine::Ref<game::MortalCharacter>(nextMortal);
+    stage.Go();
+    scene.hero->GetComponent<game::PlayerController>()->mortalCharacter =
+        engine::Ref<game::MortalCharacter>(*scene.heroMortal);
+    scene.world->RunFrames(1);
+
+    scene.enemyMortal->ApplyDamage(5);
+    EXPECT_EQ(scene.following->Target(), nextBody.Handle());
+}
+
 } // namespace
