@@ -4,6 +4,7 @@
 // heroes' loops and routines, tweens, animators with their clip events, labels and the UI pass).
 #include "ArenaWorld.h"
 
+#include "game/combat/ShowingUpValues.h"
 #include "game/combat/Trap.h"
 
 #include <benchmark/benchmark.h>
@@ -65,5 +66,28 @@ void BM_ArenaFrame(benchmark::State& state)
     Count(state, arena);
 }
 BENCHMARK(BM_ArenaFrame)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// 300 enemies of the four kinds fighting the warrior: their ranges and chases in the physics step,
+// shooting and casting loops, turns and flights, animators with their events, and a label for every
+// hit on either side.
+void BM_ArenaEnemiesFrame(benchmark::State& state)
+{
+    arenabench::EnemyArena arena = arenabench::BuildEnemyArena(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        arena.world->StepWith(0.02);
+    }
+    int attacking = 0;
+    for (const auto& enemy : arena.enemies)
+    {
+        attacking += enemy && enemy->IsAttacking() ? 1 : 0;
+    }
+    state.counters["attacking"] = attacking;
+    state.counters["hero_damage"] = arena.hero ? arena.hero->TotalDamage() : 0;
+    state.counters["projectiles"] = static_cast<double>(arena.world->FindAll<game::Trap>().size());
+    state.counters["labels"] = static_cast<double>(arena.world->FindAll<game::ShowingUpValues>().size());
+    state.counters["objects"] = static_cast<double>(arena.world->LiveObjectCount());
+}
+BENCHMARK(BM_ArenaEnemiesFrame)->Arg(300)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "game/arena/ArenaTypes.h"
 #include "game/combat/CombatTypes.h"
+#include "game/combat/EnemyTypes.h"
 #include "game/combat/HeroTypes.h"
 #include "game/combat/RelayAndTrapTypes.h"
 #include "game/growth/AbilityTypes.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes()
     RegisterStartupTypes();
     RegisterCombatTypes();
     RegisterHeroTypes();
+    RegisterEnemyTypes();
     RegisterRelayAndTrapTypes();
     RegisterGrowthTypes();
     RegisterAbilityTypes();

@@ -8,6 +8,8 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
+
 namespace game
 {
 
@@ -48,6 +50,7 @@ void AttackRange::OnStart()
                     return;
                 }
                 targets = 0;
+                entries_.clear();
                 CanAttack.Set(false);
                 if (ICharacterController* controller = Controller())
                 {
@@ -68,7 +71,15 @@ void AttackRange::OnTriggerEnter(engine::Collider& other)
     {
         return;
     }
+    // A collider cannot enter twice without having stopped in between, and a live target coming in
+    // takes the place of the dead ones nobody will hear leave. Not settled: this entry keeps the range
+    // attacking.
+    const bool live = !target->IsDead();
+    Release([&other, live](const Entry& e)
+            { return e.collider.Get() == &other || (live && (!Target::IsLive(e.target))); });
     ++targets;
+    entries_.push_back({engine::Ref<Target>(*target), engine::Ref<engine::Collider>(other), !live});
+    Watch(*target);
     if (ICharacterController* controller = Controller())
     {
         controller->StartAttack(*target);
@@ -92,11 +103,100 @@ void AttackRange::OnTriggerExit(engine::Collider& other)
     {
         controller->StopAttack(*target);
     }
+    if (auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [&other](const Entry& e) { return e.collider.Get() == &other; });
+        it != entries_.end())
+    {
+        entries_.erase(it);
+    }
     --targets;
     if (targets <= 0)
     {
         CanAttack.Set(false);
         StartRoutine(EnableMoving());
+    }
+}
+
+template <class Pred> bool AttackRange::Release(Pred release)
+{
+    const auto released = std::erase_if(entries_, release);
+    if (released == 0)
+    {
+        return false;
+    }
+    targets -= static_cast<int32_t>(released);
+    return targets <= 0;
+}
+
+void AttackRange::SettleIfEmpty()
+{
+    if (targets <= 0 && CanAttack.Value())
+    {
+        CanAttack.Set(false);
+        StartRoutine(EnableMoving());
+    }
+}
+
+void AttackRange::ReleaseDeadTargets()
+{
+    if (OwnerDead())
+    {
+        return;
+    }
+    if (Release([](const Entry& e) { return !Target::IsLive(e.target); }))
+    {
+        SettleIfEmpty();
+    }
+}
+
+void AttackRange::Watch(Target& target)
+{
+    MortalCharacter* mortal = target.mortalCharacter.Get();
+    if (!mortal)
+    {
+        return;
+    }
+    std::erase_if(watches_, [](const auto& w) { return !w.first.IsAlive(); });
+    if (std::any_of(watches_.begin(), watches_.end(),
+                    [mortal](const auto& w) { return w.first.Get() == mortal; }))
+    {
+        return;
+    }
+    engine::Ref<MortalCharacter> watched(*mortal);
+    watches_.emplace_back(watched, mortal->IsDead.Subscribe(
+                                       [this, watched](bool dead)
+                                       {
+                                           if (MortalCharacter* m = watched.Get())
+                                           {
+                                               OnWatchedDeath(*m, dead);
+                                           }
+                                       }));
+}
+
+void AttackRange::OnWatchedDeath(MortalCharacter& mortal, bool dead)
+{
+    auto ofThis = [&mortal](const Entry& e)
+    {
+        const Target* t = e.target.Get();
+        return t && t->mortalCharacter.Get() == &mortal;
+    };
+    if (dead)
+    {
+        // Still counted (a dead target stays listed); remembered as one whose exit will never come.
+        for (Entry& e : entries_)
+        {
+            e.diedInside = e.diedInside || ofThis(e);
+        }
+        return;
+    }
+    if (OwnerDead())
+    {
+        return;
+    }
+    // Alive again: death switched its body off, so if it is still here it enters afresh.
+    if (Release([&ofThis](const Entry& e) { return e.diedInside && ofThis(e); }))
+    {
+        SettleIfEmpty();
     }
 }
 

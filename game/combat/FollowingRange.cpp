@@ -63,6 +63,11 @@ void FollowingRange::SetTarget(engine::Ref<engine::SceneObject> value)
         SetTarget({});
         return;
     }
+    // A corpse still counted in reach would hold the enemy still while it chases the living.
+    if (AttackRange* range = attackRange.Get())
+    {
+        range->ReleaseDeadTargets();
+    }
     if (std::any_of(watched_.begin(), watched_.end(),
                     [mortal](const engine::Ref<MortalCharacter>& m) { return m.Get() == mortal; }))
     {

@@ -1,11 +1,19 @@
 #include "game/combat/MortalCharacter.h"
 
+#include "game/combat/EnemyPlayerController.h"
+#include "game/combat/FollowingRange.h"
+#include "game/combat/PlayerController.h"
+#include "game/combat/ShowingUpValuesPool.h"
+#include "game/combat/Target.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/view/MeshRenderer.h"
 
@@ -76,9 +84,70 @@ int32_t MortalCharacter::Heal(int32_t amount)
     return after - before;
 }
 
-void MortalCharacter::ReactToHit(int32_t /*takenDamage*/)
+void MortalCharacter::ReactToHit(int32_t takenDamage)
 {
-    // The floating damage label and an enemy's chase of the hero come with the enemy controller.
+    // Each step that finds what it needs missing is skipped with a line in the log; the others still
+    // happen, so a scene without labels still has enemies that chase.
+    engine::SceneObject& self = Object();
+    const bool enemy = self.GetComponent<EnemyPlayerController>() != nullptr;
+    if (!enemy && !self.GetComponent<PlayerController>())
+    {
+        return; // a chest or any other mortal thing only loses health
+    }
+    engine::World& world = GetWorld();
+    // Searched at each hit: labels and heroes come and go with the scene.
+    if (ShowingUpValuesPool* pool = world.FindFirst<ShowingUpValuesPool>())
+    {
+        engine::Animator* anim = animator.Get();
+        engine::Transform& anchor = anim ? anim->GetTransform() : GetTransform();
+        if (enemy)
+        {
+            pool->ShowUpEnemyDamage(takenDamage, anchor);
+        }
+        else
+        {
+            pool->ShowUpReceivingDamage(takenDamage, anchor);
+        }
+    }
+    else
+    {
+        engine::Log::Write(self.Path() + ": no ShowingUpValuesPool in the scene; the hit shows no label");
+    }
+    if (!enemy)
+    {
+        return;
+    }
+    FollowingRange* following = self.GetComponentInChildren<FollowingRange>();
+    if (!following)
+    {
+        engine::Log::Write(self.Path() + ": no FollowingRange; the hit enemy does not chase");
+        return;
+    }
+    // The first hero, passing over a fallen one that stayed in the scene when a live one is there: after
+    // a respawn the corpse comes first, and chasing it would chase nobody.
+    PlayerController* hero = nullptr;
+    for (PlayerController* candidate : world.FindAll<PlayerController>())
+    {
+        const MortalCharacter* mortal = candidate->MortalCharacter();
+        if (!mortal || !mortal->IsDead.Value())
+        {
+            hero = candidate;
+            break;
+        }
+        if (!hero)
+        {
+            hero = candidate; // the first, should none be alive
+        }
+    }
+    ::game::Target* heroTarget = hero ? hero->Object().GetComponentInChildren<::game::Target>() : nullptr;
+    if (!heroTarget)
+    {
+        engine::Log::Write(self.Path() + (hero ? ": the hero has no Target" : ": no hero in the scene") +
+                           "; the hit enemy does not chase");
+        return;
+    }
+    // Wherever the hit came from, the enemy goes after the hero.
+    following->SetTarget(heroTarget->Object().Handle());
 }
 
 double MortalCharacter::RemovalDelay() const

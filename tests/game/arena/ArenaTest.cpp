@@ -2,11 +2,13 @@
 // its own style, with numbers rising over the target; the command line's pick of the hero.
 #include "game/GameSetup.h"
 #include "game/arena/ArenaHeroSpawner.h"
+#include "game/combat/EnemyPlayerController.h"
 #include "game/combat/MortalCharacter.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/ShowingUpValues.h"
 #include "game/combat/Trap.h"
 #include "game/growth/CharacterExperience.h"
+#include "game/growth/Experience.h"
 
 #include "engine/scene/World.h"
 
@@ -110,6 +112,38 @@ TEST(ArenaTest, PickingAHeroNamesWhatIsWrong)
     ASSERT_TRUE(world->LoadScene("Arena"));
     EXPECT_FALSE(game::ArenaHeroSpawner::Pick(*world, "Archer", error)); // ids are exact
     EXPECT_EQ(error, "no hero \"Archer\" in the catalogue; its heroes are: warrior, archer, caster");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ArenaTest, EnemiesCloseInHurtTheHeroAndDieLeavingOrbs)
+{
+    auto world = Arena("warrior");
+    world->RunFrames(1);
+    game::PlayerController* hero = world->FindFirst<game::ArenaHeroSpawner>()->Hero();
+    ASSERT_NE(hero, nullptr);
+    engine::Ref<game::MortalCharacter> heroHealth(*hero->MortalCharacter());
+    std::vector<engine::Ref<game::EnemyPlayerController>> enemies;
+    for (game::EnemyPlayerController* enemy : world->FindAll<game::EnemyPlayerController>())
+    {
+        enemies.emplace_back(*enemy);
+    }
+    ASSERT_GE(enemies.size(), 4u);
+    size_t orbsSeen = 0;
+    for (int frame = 0; frame < 900; ++frame)
+    {
+        world->RunFrames(1);
+        orbsSeen = std::max(orbsSeen, world->FindAll<game::Experience>().size());
+    }
+    const auto fallen =
+        std::count_if(enemies.begin(), enemies.end(), [](const auto& enemy) { return !enemy.IsAlive(); });
+    EXPECT_GE(fallen, 3) << "those that walk into the warrior's reach fall";
+    EXPECT_GE(orbsSeen, 1u);
+    EXPECT_LT(heroHealth->Health.Value(), heroHealth->MaximumHP.Value());
+    EXPECT_GE(hero->characterExperience->Experience().Value(), 4 + 4 + 4 + 7);
 }
 
 } // namespace
