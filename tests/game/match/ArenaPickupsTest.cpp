@@ -3,6 +3,7 @@
 // spring and chests.
 #include "game/GameSetup.h"
 #include "game/arena/ArenaHeroSpawner.h"
+#include "game/combat/EnemyPlayerController.h"
 #include "game/combat/MortalCharacter.h"
 #include "game/combat/PlayerController.h"
 #include "game/match/ChestFinder.h"
@@ -63,6 +64,9 @@ TEST(ArenaPickupsTest, InTheArenaTheHeroHealsAndTheArrowFindsTheChests)
     game::InstallGame(*world);
     const engine::LoadResult loaded = world->LoadScene("Arena");
     ASSERT_TRUE(loaded) << loaded.error;
+    // The arena's enemies would hurt the hero and blur the health sums below.
+    for (game::EnemyPlayerController* enemy : world->FindAll<game::EnemyPlayerController>())
+        world->Destroy(enemy->Object());
     std::string error;
     ASSERT_TRUE(game::ArenaHeroSpawner::Pick(*world, "warrior", error)) << error;
     world->RunFrames(1);
