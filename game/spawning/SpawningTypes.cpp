@@ -2,9 +2,12 @@
 
 #include "game/match/InGameTimer.h"
 #include "game/progress/GameStateService.h"
+#include "game/spawning/ObjectDelayedCreator.h"
 #include "game/spawning/PlayerSpawner.h"
+#include "game/spawning/RandomizedSpawner.h"
 #include "game/spawning/SpawnArea.h"
 #include "game/spawning/Spawner.h"
+#include "game/spawning/WaveConfig.h"
 
 #include "engine/effects/ParticleEffect.h"
 #include "engine/input/Joystick.h"
@@ -37,6 +40,17 @@ void RegisterSpawningTypes()
         .Field("cam", &PlayerSpawner::cam)
         .Field("gameStateService", &PlayerSpawner::gameStateService)
         .Field("charactersList", &PlayerSpawner::charactersList);
+    registry.Component<ObjectDelayedCreator>("ObjectDelayedCreator").Field("delay", &ObjectDelayedCreator::delay);
+    registry.Component<RandomizedSpawner>("RandomizedSpawner")
+        .Field("waves", &RandomizedSpawner::waves)
+        .Field("respawnTime", &RandomizedSpawner::respawnTime)
+        .Field("spawnAnimation", &RandomizedSpawner::spawnAnimation)
+        .Field("spawnParticles", &RandomizedSpawner::spawnParticles)
+        .Field("particlesOffset", &RandomizedSpawner::particlesOffset)
+        .Field("startTime", &RandomizedSpawner::startTime)
+        .Field("endTime", &RandomizedSpawner::endTime)
+        .Field("spawnPoints", &RandomizedSpawner::spawnPoints)
+        .Field("spawnAreas", &RandomizedSpawner::spawnAreas);
 }
 
 } // namespace game

@@ -3,8 +3,8 @@
 namespace game
 {
 
-// Registers the spawning components (spawn areas, the enemy spawner and the player spawner) with
-// the engine's type registry. Safe to call twice.
+// Registers the spawning components (spawn areas, the enemy spawners, the player spawner and the
+// delayed creator) with the engine's type registry. Safe to call twice.
 void RegisterSpawningTypes();
 
 } // namespace game
