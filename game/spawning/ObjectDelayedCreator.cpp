@@ -15,9 +15,9 @@ void ObjectDelayedCreator::OnStart()
     StartRoutine(Main());
 }
 
-engine::Task<engine::Ref<engine::SceneObject>> ObjectDelayedCreator::CreateInstance(
-    engine::TemplateRef<> templ, engine::Ref<engine::Transform> parent, glm::vec3 position,
-    engine::CancellationToken ct)
+engine::Task<engine::Ref<engine::SceneObject>>
+ObjectDelayedCreator::CreateInstance(engine::TemplateRef<> templ, engine::Ref<engine::Transform> parent,
+                                     glm::vec3 position, engine::CancellationToken ct)
 {
     auto element = std::make_shared<ObjectCreatorQueueElement>();
     element->Template = std::move(templ);
@@ -25,7 +25,8 @@ engine::Task<engine::Ref<engine::SceneObject>> ObjectDelayedCreator::CreateInsta
     element->Position = position;
     _queue.push_back(element);
     // From here on only the element is read: the creator may be gone by the time this resumes.
-    auto served = engine::WaitUntil(GetWorld().Routines(), [element] { return element->Served; }, std::move(ct));
+    auto served = engine::WaitUntil(
+        GetWorld().Routines(), [element] { return element->Served; }, std::move(ct));
     co_await served;
     co_return element->Instance;
 }

@@ -48,7 +48,8 @@ class ObjectDelayedCreator final : public engine::Component
     // already gone again. The wait ends early, as cancelled, when `ct` fires.
     engine::Task<engine::Ref<engine::SceneObject>> CreateInstance(engine::TemplateRef<> templ,
                                                                   engine::Ref<engine::Transform> parent,
-                                                                  glm::vec3 position, engine::CancellationToken ct);
+                                                                  glm::vec3 position,
+                                                                  engine::CancellationToken ct);
 
     // The serving loop.
     engine::Task<void> Main();

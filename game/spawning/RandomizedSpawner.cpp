@@ -55,7 +55,8 @@ engine::Task<void> RandomizedSpawner::WaitFirstSpawn()
     }
     if (!_objectDelayedCreator)
     {
-        engine::Log::Write(Object().Path() + ": no ObjectDelayedCreator in the scene; the spawner spawns nothing");
+        engine::Log::Write(Object().Path() +
+                           ": no ObjectDelayedCreator in the scene; the spawner spawns nothing");
         co_return;
     }
     if (BeforeStartTime())
@@ -156,7 +157,8 @@ engine::Task<bool> RandomizedSpawner::SpawnFrom(size_t wave)
     MortalCharacter* character = made->GetComponent<MortalCharacter>();
     if (!character)
     {
-        engine::Log::Write(made->Path() + ": the creature has no MortalCharacter on its root; the spawner stops");
+        engine::Log::Write(made->Path() +
+                           ": the creature has no MortalCharacter on its root; the spawner stops");
         co_return false;
     }
     const engine::Ref<MortalCharacter> mortal(*character);

@@ -40,7 +40,8 @@ void RegisterSpawningTypes()
         .Field("cam", &PlayerSpawner::cam)
         .Field("gameStateService", &PlayerSpawner::gameStateService)
         .Field("charactersList", &PlayerSpawner::charactersList);
-    registry.Component<ObjectDelayedCreator>("ObjectDelayedCreator").Field("delay", &ObjectDelayedCreator::delay);
+    registry.Component<ObjectDelayedCreator>("ObjectDelayedCreator")
+        .Field("delay", &ObjectDelayedCreator::delay);
     registry.Component<RandomizedSpawner>("RandomizedSpawner")
         .Field("waves", &RandomizedSpawner::waves)
         .Field("respawnTime", &RandomizedSpawner::respawnTime)

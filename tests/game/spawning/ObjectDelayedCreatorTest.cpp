@@ -44,8 +44,8 @@ class Requester final : public engine::Component
     }
 
   private:
-    engine::Task<void> AskFor(std::string request, engine::TemplateRef<> model, engine::Ref<engine::Transform> parent,
-                              glm::vec3 at)
+    engine::Task<void> AskFor(std::string request, engine::TemplateRef<> model,
+                              engine::Ref<engine::Transform> parent, glm::vec3 at)
     {
         auto asked = creator->CreateInstance(std::move(model), std::move(parent), at, DestroyToken());
         engine::Ref<engine::SceneObject> copy = co_await asked;
@@ -210,7 +210,8 @@ TEST_F(ObjectDelayedCreatorTest, ARequestThatCannotBeServedHoldsUpNoOther)
     EXPECT_EQ(byRequest["parent gone"].at, byRequest["A"].at);
     EXPECT_EQ(byRequest["no template"].at, byRequest["A"].at);
     EXPECT_EQ(log.Count("a request without its template is dropped"), 1u);
-    EXPECT_EQ(log.Count("the request for Orphan is dropped; the object it was to be placed under is gone"), 1u);
+    EXPECT_EQ(log.Count("the request for Orphan is dropped; the object it was to be placed under is gone"),
+              1u);
     EXPECT_EQ(world->FindByPath("Orphan"), nullptr);
     EXPECT_EQ(parent->ChildCount(), 2u);
 }
@@ -258,7 +259,8 @@ TEST_F(ObjectDelayedCreatorTest, WithoutAMatchNothingIsEverCreated)
     requester->creator = engine::Ref<ObjectDelayedCreator>(*creator);
     requester->Ask("A", models->Add("A"), {});
     world->RunFor(3.0);
-    EXPECT_EQ(log.Count("Creator: no StarBadgeGameMechanic in the scene; the delayed creator creates nothing"), 1u);
+    EXPECT_EQ(
+        log.Count("Creator: no StarBadgeGameMechanic in the scene; the delayed creator creates nothing"), 1u);
     EXPECT_EQ(creator->Pending(), 1u);
     EXPECT_TRUE(requester->answers->empty());
 }

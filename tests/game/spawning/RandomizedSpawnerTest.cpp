@@ -161,7 +161,8 @@ TEST_F(RandomizedSpawnerTest, ATurnSpawnsOnlyOnADrawBelowTheWavesChance)
         bool spawns;
     };
     const Case cases[] = {
-        {1.0f, 1.0f, false}, {1.0f, 0.999f, true}, {0.0f, 0.0f, false}, {0.5f, 0.5f, false}, {0.5f, 0.499f, true},
+        {1.0f, 1.0f, false}, {1.0f, 0.999f, true}, {0.0f, 0.0f, false},
+        {0.5f, 0.5f, false}, {0.5f, 0.499f, true},
     };
     for (const Case& c : cases)
     {
@@ -259,12 +260,23 @@ TEST_F(RandomizedSpawnerTest, WhatItCannotSpawnFromIsReportedOnceAndSpawnsNothin
     };
     const Case cases[] = {
         {"no waves", Waves::None, {}, "Spawner: no waves; the spawner spawns nothing", 0},
-        {"a wave without creatures", Waves::SecondWithoutCreatures, {}, "Spawner: wave 1 has no creatures", 1},
-        {"a missing creature template", Waves::SecondWithAMissingTemplate, {},
-         "Spawner: wave 1 has a missing creature template", 1},
+        {"a wave without creatures",
+         Waves::SecondWithoutCreatures,
+         {},
+         "Spawner: wave 1 has no creatures",
+         1},
+        {"a missing creature template",
+         Waves::SecondWithAMissingTemplate,
+         {},
+         "Spawner: wave 1 has a missing creature template",
+         1},
         {"a creature that cannot die", Waves::OneThatCannotDie, {}, "has no MortalCharacter on its root", 1},
         {"no clock", Waves::Good, {.clock = false}, "Spawner: no InGameTimer in the scene", 0},
-        {"no delayed creator", Waves::Good, {.creator = false}, "Spawner: no ObjectDelayedCreator in the scene", 0},
+        {"no delayed creator",
+         Waves::Good,
+         {.creator = false},
+         "Spawner: no ObjectDelayedCreator in the scene",
+         0},
     };
     for (const Case& c : cases)
     {

@@ -87,7 +87,8 @@ TEST(WaveFileTest, AMisspeltWaveKeyNamesTheFileAndThePath)
     const engine::LoadResult loaded = world->Assets().BuildFile(dir.Path() / "Waves.json", staged);
     ASSERT_FALSE(loaded);
     EXPECT_NE(loaded.error.find("Waves.json"), std::string::npos) << loaded.error;
-    EXPECT_NE(loaded.error.find("/objects/4/components/0/waves/1/probability"), std::string::npos) << loaded.error;
+    EXPECT_NE(loaded.error.find("/objects/4/components/0/waves/1/probability"), std::string::npos)
+        << loaded.error;
     EXPECT_NE(loaded.error.find("did you mean \"Probability\""), std::string::npos) << loaded.error;
 }
 
