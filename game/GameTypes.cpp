@@ -7,6 +7,7 @@
 #include "game/combat/RelayAndTrapTypes.h"
 #include "game/growth/AbilityTypes.h"
 #include "game/growth/GrowthTypes.h"
+#include "game/growth/LevelUpHudTypes.h"
 #include "game/lobby/RosterTypes.h"
 #include "game/match/MatchTypes.h"
 #include "game/match/PickupTypes.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes()
     RegisterRelayAndTrapTypes();
     RegisterGrowthTypes();
     RegisterAbilityTypes();
+    RegisterLevelUpHudTypes();
     RegisterArenaTypes();
     RegisterMatchTypes();
     RegisterSpawningTypes();

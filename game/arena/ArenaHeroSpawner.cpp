@@ -1,6 +1,8 @@
 #include "game/arena/ArenaHeroSpawner.h"
 
 #include "game/combat/PlayerController.h"
+#include "game/growth/CharacterExperience.h"
+#include "game/growth/ExperienceBar.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/Joystick.h"
@@ -74,6 +76,12 @@ void ArenaHeroSpawner::OnStart()
     {
         camera->target = engine::Ref<engine::Transform>(copy.GetTransform());
         camera->SnapToTarget();
+    }
+    ExperienceBar* bar = experienceBar.Get();
+    CharacterExperience* experience = copy.GetComponentInChildren<CharacterExperience>();
+    if (bar && experience)
+    {
+        bar->ReSubscribe(*experience);
     }
 }
 

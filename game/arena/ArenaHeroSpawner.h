@@ -1,7 +1,8 @@
 #pragma once
 // The training arena's hero: a copy of a catalogue hero's template, placed here and steered by the
-// scene's joystick (stick, keyboard or controller), with the camera following it. Which hero is the
-// scene's `heroId`, unless the command line picked another before the first frame.
+// scene's joystick (stick, keyboard or controller), with the camera following it and the screen's
+// experience bar showing its progress. Which hero is the scene's `heroId`, unless the command line
+// picked another before the first frame.
 #include "game/progress/CharacterListData.h"
 
 #include "engine/scene/Component.h"
@@ -20,6 +21,7 @@ class World;
 namespace game
 {
 
+class ExperienceBar;
 class PlayerController;
 
 class ArenaHeroSpawner final : public engine::Component
@@ -29,6 +31,7 @@ class ArenaHeroSpawner final : public engine::Component
     std::string heroId;
     engine::Ref<engine::Joystick> joystick;
     engine::Ref<engine::FollowCamera> followCamera;
+    engine::Ref<ExperienceBar> experienceBar; // may be empty
 
     void OnStart() override;
 

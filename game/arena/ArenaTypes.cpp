@@ -3,6 +3,7 @@
 #include "game/arena/ArenaHeroSpawner.h"
 #include "game/arena/TrainingTarget.h"
 #include "game/combat/MortalCharacter.h"
+#include "game/growth/ExperienceBar.h"
 
 #include "engine/input/Joystick.h"
 #include "engine/scene/Transform.h"
@@ -19,7 +20,8 @@ void RegisterArenaTypes()
         .Field("heroes", &ArenaHeroSpawner::heroes)
         .Field("heroId", &ArenaHeroSpawner::heroId)
         .Field("joystick", &ArenaHeroSpawner::joystick)
-        .Field("followCamera", &ArenaHeroSpawner::followCamera);
+        .Field("followCamera", &ArenaHeroSpawner::followCamera)
+        .Field("experienceBar", &ArenaHeroSpawner::experienceBar);
     registry.Component<TrainingTarget>("TrainingTarget")
         .Field("mortalCharacter", &TrainingTarget::mortalCharacter)
         .Field("labelAnchor", &TrainingTarget::labelAnchor);

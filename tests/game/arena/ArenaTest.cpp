@@ -9,8 +9,10 @@
 #include "game/combat/Trap.h"
 #include "game/growth/CharacterExperience.h"
 #include "game/growth/Experience.h"
+#include "game/growth/ExperienceBar.h"
 
 #include "engine/scene/World.h"
+#include "engine/ui/TextLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,37 @@ TEST(ArenaTest, AHeroOutlivesItsDeathForTheResults)
     ASSERT_TRUE(handle);
     EXPECT_EQ(handle->TotalDamage(), dealt); // a dead hero stops attacking
     EXPECT_EQ(handle->animator->CurrentState(0).name, "Death");
+}
+
+// The screen's experience bar follows the arena's hero: the kill's credit, then the orb the hero walks
+// over, each shown as it comes.
+TEST(ArenaTest, ScreensExperienceBarFollowsTheHeroAndItsOrbs)
+{
+    auto world = Arena("warrior");
+    world->RunFrames(1);
+    game::PlayerController* hero = world->FindFirst<game::ArenaHeroSpawner>()->Hero();
+    ASSERT_NE(hero, nullptr);
+    const game::ExperienceBar* bar = world->FindFirst<game::ExperienceBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->characterExperience.Get(), hero->characterExperience.Get());
+    ASSERT_TRUE(bar->expTextLabel && bar->lvlTextLabel);
+    EXPECT_EQ(bar->expTextLabel->text, "0/10");
+    EXPECT_EQ(bar->lvlTextLabel->text, "1");
+
+    game::Experience* orb = nullptr;
+    for (int frame = 0; frame < 900 && !orb; ++frame)
+    {
+        world->RunFrames(1);
+        orb = world->FindFirst<game::Experience>();
+    }
+    ASSERT_NE(orb, nullptr);
+    EXPECT_EQ(bar->expTextLabel->text, "4/10") << "the kill's credit";
+    const glm::vec3 at = orb->GetTransform().Position();
+    hero->GetTransform().SetPosition(glm::vec3(at.x, 0.0f, at.z));
+    world->RunFrames(2);
+
+    EXPECT_EQ(hero->characterExperience->Experience().Value(), 8);
+    EXPECT_EQ(bar->expTextLabel->text, "8/10");
 }
 
 TEST(ArenaTest, PickingAHeroNamesWhatIsWrong)
