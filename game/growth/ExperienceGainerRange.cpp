@@ -55,6 +55,12 @@ void ExperienceGainerRange::OnTriggerEnter(engine::Collider& other)
     {
         pool->ShowUpExperience(amount, GetTransform());
     }
+    else if (!reportedMissingPool_)
+    {
+        reportedMissingPool_ = true;
+        engine::Log::Write(Object().Path() +
+                           ": no ShowingUpValuesPool in the scene; experience is not shown");
+    }
     if (engine::ParticleEffect* effect = particles.Get())
     {
         effect->Play();

@@ -34,6 +34,7 @@ class ExperienceGainerRange final : public engine::Component
     bool OwnerDead() const;
 
     bool reportedMissingExperience_ = false;
+    bool reportedMissingPool_ = false;
 };
 
 } // namespace game
