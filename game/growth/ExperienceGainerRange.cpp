@@ -49,6 +49,7 @@ void ExperienceGainerRange::OnTriggerEnter(engine::Collider& other)
     const PlayerController* controller = playerController.Get();
     const int32_t amount = orb->ExperienceCount + (controller ? controller->ExperienceBonus : 0);
 
+    // Taken before it is paid, so nothing that fails inside the award can leave it to be collected again.
     orb->StartRoutine(orb->ReceiveExperience());
     experience->Award(amount);
     if (ShowingUpValuesPool* pool = GetWorld().FindFirst<ShowingUpValuesPool>())
