@@ -4,7 +4,9 @@
 
 #include "game/combat/AttackRange.h"
 #include "game/combat/PlayerController.h"
+#include "game/growth/AttackUpgrader.h"
 #include "game/growth/CharacterExperience.h"
+#include "game/growth/HealthUpgrader.h"
 #include "game/progress/CharacterListData.h"
 #include "game/progress/GameStateService.h"
 #include "game/spawning/PlayerSpawner.h"
@@ -179,8 +181,13 @@ TEST_F(PlayerSpawnerTest, ARespawnedHeroKeepsItsMatchLevelAndGetsItsLobbyUpgrade
     EXPECT_EQ(second->characterExperience->Level().Value(), 4);
     EXPECT_EQ(second->characterExperience->Experience().Value(), levelFour);
     const auto [attack, health] = BaseAttackAndHealth("archer");
-    EXPECT_EQ(second->AttackPower, attack + 13);
-    EXPECT_EQ(second->MortalCharacter()->MaximumHP.Value(), health + 55);
+    // On top of the lobby bonus, the growth of the level it comes back at, once, and to the maximum only.
+    const auto* attackGrowth = second->Object().GetComponent<game::AttackUpgrader>();
+    const auto* healthGrowth = second->Object().GetComponent<game::HealthUpgrader>();
+    ASSERT_TRUE(attackGrowth && healthGrowth);
+    EXPECT_EQ(second->AttackPower, attack + 13 + attackGrowth->increasingValuesPerLevel.at(3));
+    EXPECT_EQ(second->MortalCharacter()->MaximumHP.Value(),
+              health + 55 + healthGrowth->increasingValuesPerLevel.at(3));
     EXPECT_EQ(second->MortalCharacter()->Health.Value(), health + 55);
 
     // The dead hero no longer speaks for the next one.
