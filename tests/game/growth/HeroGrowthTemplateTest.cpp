@@ -103,6 +103,36 @@ TEST_F(HeroGrowthTemplateTest, HeroCollectsAnOrbThatFellWhereItStands)
     }
 }
 
+// Every enemy kind carries the shared HUD piece, and it finds that enemy's own health and level.
+TEST_F(HeroGrowthTemplateTest, EachEnemyShowsItsOwnHealthAndLevel)
+{
+    for (const char* name : {"EnemyBrute", "EnemyArcher", "EnemyCaster", "EnemyRunner"})
+    {
+        SCOPED_TRACE(name);
+        engine::Ref<engine::SceneObject> model = world->Assets().Template(name);
+        ASSERT_TRUE(model);
+        engine::LogCapture log;
+        engine::SceneObject& enemy = world->Instantiate(*model, glm::vec3(0.0f));
+        world->RunFrames(1);
+        auto* mortal = enemy.GetComponent<MortalCharacter>();
+        ASSERT_NE(mortal, nullptr);
+        mortal->DodgeProbability = 0.0f;
+        mortal->Armor = 0;
+        mortal->ApplyDamage(mortal->MaximumHP.Value() / 4);
+
+        const HealthBar* bar = enemy.GetComponentInChildren<HealthBar>();
+        const LevelLabel* level = enemy.GetComponentInChildren<LevelLabel>();
+        ASSERT_TRUE(bar && level);
+        ASSERT_TRUE(bar->slider && level->lvlTextLabel);
+        EXPECT_EQ(bar->mortalCharacter.Get(), mortal);
+        EXPECT_NEAR(bar->slider->NormalizedValue(), 0.75f, 0.01f);
+        EXPECT_EQ(level->characterExperience.Get(), enemy.GetComponent<CharacterExperience>());
+        EXPECT_EQ(level->lvlTextLabel->text, "1");
+        EXPECT_FALSE(log.Contains("finds no"));
+        world->Destroy(enemy);
+    }
+}
+
 // Training targets carry the health bar alone: they have no level to show.
 TEST_F(HeroGrowthTemplateTest, TrainingTargetShowsItsHealth)
 {
