@@ -5,12 +5,14 @@
 #include "game/growth/AttackUpgrader.h"
 #include "game/growth/CharacterExperience.h"
 #include "game/growth/ExperienceBar.h"
+#include "game/growth/ExperienceBarSpawnerHelper.h"
 #include "game/growth/ExperienceGainerRange.h"
 #include "game/growth/HealthBar.h"
 #include "game/growth/HealthUpgrader.h"
 #include "game/growth/Item.h"
 #include "game/growth/ItemsGainerRange.h"
 #include "game/growth/LevelLabel.h"
+#include "game/spawning/PlayerSpawner.h"
 
 #include "engine/effects/ParticleEffect.h"
 #include "engine/scene/TypeRegistry.h"
@@ -43,6 +45,9 @@ void RegisterLevelUpHudTypes()
         .Field("characterExperience", &ExperienceBar::characterExperience)
         .Field("expTextLabel", &ExperienceBar::expTextLabel)
         .Field("lvlTextLabel", &ExperienceBar::lvlTextLabel);
+    registry.Component<ExperienceBarSpawnerHelper>("ExperienceBarSpawnerHelper")
+        .Field("experienceBar", &ExperienceBarSpawnerHelper::experienceBar)
+        .Field("spawner", &ExperienceBarSpawnerHelper::spawner);
     registry.Component<ExperienceGainerRange>("ExperienceGainerRange")
         .Field("playerController", &ExperienceGainerRange::playerController)
         .Field("characterExperience", &ExperienceGainerRange::characterExperience)

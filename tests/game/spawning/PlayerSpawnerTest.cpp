@@ -6,6 +6,8 @@
 #include "game/combat/PlayerController.h"
 #include "game/growth/AttackUpgrader.h"
 #include "game/growth/CharacterExperience.h"
+#include "game/growth/ExperienceBar.h"
+#include "game/growth/ExperienceBarSpawnerHelper.h"
 #include "game/growth/HealthUpgrader.h"
 #include "game/progress/CharacterListData.h"
 #include "game/progress/GameStateService.h"
@@ -15,6 +17,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Joystick.h"
 #include "engine/scene/AssetStore.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/view/Camera.h"
 #include "engine/view/FollowCamera.h"
 
@@ -196,6 +200,52 @@ TEST_F(PlayerSpawnerTest, ARespawnedHeroKeepsItsMatchLevelAndGetsItsLobbyUpgrade
     EXPECT_EQ(spawner.lastPlayerLevel, 4);
     second->characterExperience->Award(second->characterExperience->levelExperience.at(4) - levelFour);
     EXPECT_EQ(spawner.lastPlayerLevel, 5);
+}
+
+// The match screen's bar follows whichever hero the spawner made last: the respawned hero's values
+// at once, and nothing more from the dead one.
+TEST_F(PlayerSpawnerTest, TheExperienceBarFollowsTheRespawnedHero)
+{
+    Lobby("warrior", {{"warrior", 1}});
+    engine::SceneObject& screen = world->CreateObject("Experience Bar");
+    auto& bar = screen.AddComponent<game::ExperienceBar>();
+    auto& expText = world->CreateObject("Exp").AddComponent<engine::TextLabel>();
+    auto& lvlText = world->CreateObject("Level").AddComponent<engine::TextLabel>();
+    bar.slider = engine::Ref<engine::Slider>(world->CreateObject("Bar").AddComponent<engine::Slider>());
+    bar.expTextLabel = engine::Ref<engine::TextLabel>(expText);
+    bar.lvlTextLabel = engine::Ref<engine::TextLabel>(lvlText);
+    PlayerSpawner& spawner = AddSpawner();
+    auto& helper = world->CreateObject("Bar Helper").AddComponent<game::ExperienceBarSpawnerHelper>();
+    helper.experienceBar = engine::Ref<game::ExperienceBar>(bar);
+    helper.spawner = engine::Ref<PlayerSpawner>(spawner);
+    world->RunFor(0.6);
+
+    engine::Ref<PlayerController> first(*Hero(spawner));
+    game::CharacterExperience* experience = first->characterExperience.Get();
+    ASSERT_NE(experience, nullptr);
+    EXPECT_EQ(bar.characterExperience.Get(), experience);
+    const int32_t levelThree = experience->levelExperience.at(2);
+    experience->Award(levelThree + 1);
+    ASSERT_EQ(lvlText.text, "3");
+    const std::string shownAtDeath = expText.text;
+    first->MortalCharacter()->DodgeProbability = 0.0f;
+    first->MortalCharacter()->ApplyDamage(100000);
+    world->RunFor(1.0);
+    EXPECT_EQ(expText.text, shownAtDeath) << "the bar keeps the fallen hero's values until the next comes";
+
+    world->RunFor(4.0);
+    PlayerController* second = Hero(spawner);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first.Get());
+    EXPECT_EQ(bar.characterExperience.Get(), second->characterExperience.Get());
+    EXPECT_EQ(lvlText.text, "3");
+    EXPECT_EQ(expText.text, "0/" + std::to_string(second->characterExperience->MaxExpInLevel().Value()));
+
+    ASSERT_TRUE(first);
+    first->characterExperience->Award(1000); // the corpse's updates no longer reach the bar
+    EXPECT_EQ(lvlText.text, "3");
+    second->characterExperience->Award(2);
+    EXPECT_EQ(expText.text, "2/" + std::to_string(second->characterExperience->MaxExpInLevel().Value()));
 }
 
 TEST_F(PlayerSpawnerTest, TheCameraWatchesThePlaceThenTheHerosModel)
