@@ -7,6 +7,7 @@
 #include "game/combat/RelayAndTrapTypes.h"
 #include "game/growth/AbilityTypes.h"
 #include "game/growth/GrowthTypes.h"
+#include "game/lobby/LobbyTypes.h"
 #include "game/lobby/RosterTypes.h"
 #include "game/match/MatchTypes.h"
 #include "game/match/PickupTypes.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes()
     RegisterSpawningTypes();
     RegisterRosterTypes();
     RegisterPickupTypes();
+    RegisterLobbyTypes();
 }
 
 } // namespace game
