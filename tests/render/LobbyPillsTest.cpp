@@ -72,7 +72,8 @@ TEST(LobbyPills, NumbersUpToSevenDigitsFitTheirPills)
         }
         EXPECT_GE(box.x + left, pill.x) << "inside the pill on the left";
         EXPECT_LE(box.x + right, pill.x + pill.width) << "inside the pill on the right";
-        EXPECT_LE(right - left, box.width + 1.0f) << "inside its own box";
+        // Pen advances; the glyph quads above also carry the distance field's margin around the ink.
+        EXPECT_LE(block.size.x, box.width + 0.5f) << "inside its own box";
         EXPECT_GT(height, 0.3f * box.height) << "still big enough to read";
     }
 }
