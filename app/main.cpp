@@ -98,16 +98,17 @@ int Run(const app::AppOptions& options)
         for (int frame = 0; frame < frames && !world.FatalFailure(); ++frame)
         {
             world.Step();
-            if (static_cast<size_t>(frame) < options.presses.size() &&
-                !player.Click(options.presses[static_cast<size_t>(frame)]))
+            const size_t press = static_cast<size_t>(frame);
+            if (press < options.presses.size() && !player.Click(options.presses[press]))
             {
-                engine::Log::Format("Headless run: nothing took the press on {0}", options.presses[static_cast<size_t>(frame)]);
+                engine::Log::Format("Headless run: nothing took the press on {0}", options.presses[press]);
                 return 1;
             }
         }
         if (const std::optional<std::string>& failure = world.FatalFailure())
         {
-            engine::Log::Format("Headless run stopped after {0} frames: {1}", world.Time().FrameCount(), *failure);
+            engine::Log::Format("Headless run stopped after {0} frames: {1}", world.Time().FrameCount(),
+                                *failure);
             return 1;
         }
         engine::Log::Format("Headless run finished after {0} frames in scene {1}", world.Time().FrameCount(),

@@ -76,7 +76,8 @@ void LobbyHomeScreen::ShowStars()
 {
     const GameStateService& store = *gameStateService;
     const std::int32_t stars = store.StarRoadStarCount().Value();
-    const std::int32_t span = store.StarRoadNextLevelStarsCount().Value() - store.StarRoadCurrentLevelFloor().Value();
+    const std::int32_t span =
+        store.StarRoadNextLevelStarsCount().Value() - store.StarRoadCurrentLevelFloor().Value();
     if (engine::TextLabel* label = starsLabel.Get())
     {
         label->text = engine::CompositeFormat::Format("{0}/{1}", stars, span);
@@ -84,8 +85,8 @@ void LobbyHomeScreen::ShowStars()
     if (engine::Slider* slider = starsSlider.Get())
     {
         // Past the last level there is nothing left to work towards: the road is done, the bar full.
-        const bool roadDone =
-            store.StarRoadCurrentLevel().Value() >= static_cast<std::int32_t>(store.Config().StarRoadLevels.size());
+        const bool roadDone = store.StarRoadCurrentLevel().Value() >=
+                              static_cast<std::int32_t>(store.Config().StarRoadLevels.size());
         slider->SetValue(roadDone ? 1.0f : Fraction(stars, span));
     }
 }
@@ -102,8 +103,9 @@ engine::Task<void> LobbyHomeScreen::InitLobby()
         }
         catch (const std::exception& e)
         {
-            engine::Log::Format("LobbyHomeScreen: the reward of star-road level {0} could not be granted: {1}",
-                                level, e.what());
+            engine::Log::Format(
+                "LobbyHomeScreen: the reward of star-road level {0} could not be granted: {1}", level,
+                e.what());
         }
     }
     store.SaveProgress();
@@ -121,9 +123,10 @@ bool LobbyHomeScreen::SelectStartingHeroIfNone(GameStateService& store)
     const CharacterData* first = catalogue ? catalogue->First() : nullptr;
     if (!first)
     {
-        engine::Log::Format("LobbyHomeScreen on \"{0}\": no hero is selected and charactersList has no hero to "
-                            "select; the match is not started",
-                            Object().Path());
+        engine::Log::Format(
+            "LobbyHomeScreen on \"{0}\": no hero is selected and charactersList has no hero to "
+            "select; the match is not started",
+            Object().Path());
         return false;
     }
     store.SelectedCharacter().Set(first->Id);
@@ -142,8 +145,9 @@ void LobbyHomeScreen::StartGame()
     GameStateService* store = gameStateService.Get();
     if (!store)
     {
-        engine::Log::Format("LobbyHomeScreen on \"{0}\": gameStateService is not set; the match is not started",
-                            Object().Path());
+        engine::Log::Format(
+            "LobbyHomeScreen on \"{0}\": gameStateService is not set; the match is not started",
+            Object().Path());
         return;
     }
     if (!SelectStartingHeroIfNone(*store))

@@ -2,6 +2,10 @@
 // The lobby's main page: the player's energy against its maximum, the way to the next star-road
 // level and the level's number, and the play button.
 //
+// The stars bar reads the stars gathered past the highest level reached out of the span to the next
+// one, and follows both: the span moves with the level even when the stars within it stay the same.
+// A span of nothing reads as a full bar, and so does a road whose every level is reached.
+//
 // Opening the lobby is when star-road rewards are handed out: every level the star total has reached
 // and that was not rewarded yet is granted, in level order, then the progress is saved once (even when
 // nothing was due). Each level is granted on its own, so one level's failure costs neither the others

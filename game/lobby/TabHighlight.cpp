@@ -14,7 +14,8 @@ void TabHighlight::OnStart()
     engine::PageView* view = pageView.Get();
     if (!view)
     {
-        engine::Log::Format("TabHighlight on \"{0}\": pageView is not set; no tab is marked", Object().Path());
+        engine::Log::Format("TabHighlight on \"{0}\": pageView is not set; no tab is marked",
+                            Object().Path());
         return;
     }
     Own(view->CurrentPage().Subscribe([this](const int& page) { Show(page); }));

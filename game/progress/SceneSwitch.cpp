@@ -99,7 +99,8 @@ engine::Task<void> SceneSwitch::Run(engine::World& world, std::string sceneName,
     LoadingScreen* screen = FindLoadingScreen(world);
     if (!load->Result())
     {
-        const std::string target = sceneName.empty() ? "scene " + std::to_string(buildIndex) : '"' + sceneName + '"';
+        const std::string target =
+            sceneName.empty() ? "scene " + std::to_string(buildIndex) : '"' + sceneName + '"';
         const std::string line = "Cannot open " + target + ": " + load->Result().error;
         engine::Log::Write(line);
         world.ReportFatalFailure(line);

@@ -26,7 +26,8 @@ struct PillCase
 TEST(LobbyPills, NumbersUpToSevenDigitsFitTheirPills)
 {
     std::string error;
-    std::shared_ptr<const engine::FontAtlas> font = engine::FontAtlas::Shared(engine::FontAtlas::kDefaultFont, error);
+    std::shared_ptr<const engine::FontAtlas> font =
+        engine::FontAtlas::Shared(engine::FontAtlas::kDefaultFont, error);
     ASSERT_TRUE(font) << error;
 
     game::test::GameDevice device;
@@ -50,7 +51,8 @@ TEST(LobbyPills, NumbersUpToSevenDigitsFitTheirPills)
         const engine::TextLabel* label = object->GetComponent<engine::TextLabel>();
         ASSERT_NE(label->text.find("9999999"), std::string::npos) << label->text;
         const engine::UiRect box = object->GetComponent<engine::RectTransform>()->CanvasRect();
-        const engine::UiRect pill = world->FindByPath(c.pill)->GetComponent<engine::RectTransform>()->CanvasRect();
+        const engine::UiRect pill =
+            world->FindByPath(c.pill)->GetComponent<engine::RectTransform>()->CanvasRect();
 
         // As the UI pass lays it out (canvas units are what it scales; the ratios are the same).
         engine::TextStyle style;

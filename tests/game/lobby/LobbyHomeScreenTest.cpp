@@ -120,10 +120,8 @@ TEST_F(LobbyHomeScreenTest, EnergyReadsAgainstTheMaximumAndFollowsEveryChange)
     EXPECT_FLOAT_EQ(Bar(kEnergyBar), 0.6f);
 
     const EnergyCase cases[] = {
-        {0, "0/5", 0.0f},
-        {4, "4/5", 0.8f},
-        {5, "5/5", 1.0f},
-        {9, "9/5", 1.0f},     // above the maximum: the bar cannot show more than full
+        {0, "0/5", 0.0f},   {4, "4/5", 0.8f},
+        {5, "5/5", 1.0f},   {9, "9/5", 1.0f}, // above the maximum: the bar cannot show more than full
         {-2, "-2/5", 0.0f},
     };
     for (const EnergyCase& c : cases)
@@ -176,7 +174,8 @@ TEST_F(LobbyHomeScreenTest, TheStarsSpanFollowsTheLevelWhenTheStarsWithinItStayT
 
 TEST_F(LobbyHomeScreenTest, OpeningTheLobbyGrantsEveryReachedLevelOnceInOrderAndSaves)
 {
-    Open(R"({"TotalStarCount": 12, "CharactersProgress": [{"Id": "warrior"}], "SelectedCharacter": "warrior"})");
+    Open(
+        R"({"TotalStarCount": 12, "CharactersProgress": [{"Id": "warrior"}], "SelectedCharacter": "warrior"})");
     EXPECT_EQ(store->Coins().Value(), 100);
     EXPECT_EQ(store->Crystals().Value(), 3);
     EXPECT_EQ(store->StarRoadRewardReceivedCount().Value(), 2);
@@ -304,8 +303,11 @@ TEST_F(LobbyHomeScreenTest, TheTabsShowTheirPagesAndMarkTheTabOnShow)
     Open();
     engine::UiDriver ui(*world);
     auto* menu = world->FindByPath("Canvas/Menu")->GetComponent<engine::PageView>();
-    auto tabPicture = [this](const char* tab)
-    { return world->FindByPath(std::string("Canvas/BottomBar/") + tab)->GetComponent<engine::Image>()->picture; };
+    auto tabPicture = [this](const char* tab) {
+        return world->FindByPath(std::string("Canvas/BottomBar/") + tab)
+            ->GetComponent<engine::Image>()
+            ->picture;
+    };
     auto shows = [&](const char* page)
     {
         const engine::UiRect view = *ui.ScreenRect("Canvas/Menu");
@@ -380,7 +382,8 @@ TEST(LobbyHomeScreenAloneTest, TokensWithNoHeroAnywhereAreDroppedWithoutCostingT
     GameStateService* store = world->FindFirst<GameStateService>();
     EXPECT_EQ(store->Crystals().Value(), 2);
     EXPECT_TRUE(log.Contains("tokens cannot be granted"));
-    const nlohmann::json saved = nlohmann::json::parse(device.Prefs().GetString(GameStateService::ProgressKey));
+    const nlohmann::json saved =
+        nlohmann::json::parse(device.Prefs().GetString(GameStateService::ProgressKey));
     EXPECT_EQ(saved["StarRoadReceivedRewards"], nlohmann::json::parse("[0, 1]"));
     EXPECT_EQ(saved["Crystals"], 2);
 
