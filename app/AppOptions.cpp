@@ -10,7 +10,8 @@ std::string Usage()
 {
     return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
            "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
-           "                 [--scene Arena --hero ID] [--scene NAME --tab N]\n";
+           "                 [--scene Arena --hero ID] [--scene NAME --tab N]\n"
+           "                 [--headless --press PATH ...]\n";
 }
 
 namespace
@@ -47,7 +48,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
                  arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
-                 arg == "--fps" || arg == "--tab")
+                 arg == "--fps" || arg == "--tab" || arg == "--press")
         {
             auto v = value();
             if (!v)
@@ -69,6 +70,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             else if (arg == "--scene")
             {
                 options.scene = *v;
+            }
+            else if (arg == "--press")
+            {
+                options.presses.push_back(*v);
             }
             else if (arg == "--hero")
             {

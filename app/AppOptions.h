@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app
 {
@@ -18,6 +19,9 @@ struct AppOptions
     std::optional<int> tab; // page of the scene's tab menu to open at start (with --scene)
     std::optional<int> frames;
     std::optional<int> fps; // the window's frame cap; 0 for none; nothing: vsync (or 60)
+    // UI objects (paths from the top of the scene) a headless run clicks, one a frame from the end of
+    // its first frame on: a scripted player.
+    std::vector<std::string> presses;
     unsigned long long seed = 1;
 };
 

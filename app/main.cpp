@@ -4,6 +4,7 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/input/UiDriver.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PageView.h"
 #include "game/GameSetup.h"
@@ -16,6 +17,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <string>
 
 namespace
 {
@@ -88,8 +91,26 @@ int Run(const app::AppOptions& options)
     }
     if (options.headless)
     {
-        // Headless play: the frames asked for (ten seconds of game time by default).
-        world.RunFrames(options.frames.value_or(600));
+        // Headless play: the frames asked for (ten seconds of game time by default), unless the game
+        // gets stuck on a fault first (a scene that would not load): no point playing on.
+        const int frames = options.frames.value_or(600);
+        engine::UiDriver player(world);
+        for (int frame = 0; frame < frames && !world.FatalFailure(); ++frame)
+        {
+            world.Step();
+            const size_t press = static_cast<size_t>(frame);
+            if (press < options.presses.size() && !player.Click(options.presses[press]))
+            {
+                engine::Log::Format("Headless run: nothing took the press on {0}", options.presses[press]);
+                return 1;
+            }
+        }
+        if (const std::optional<std::string>& failure = world.FatalFailure())
+        {
+            engine::Log::Format("Headless run stopped after {0} frames: {1}", world.Time().FrameCount(),
+                                *failure);
+            return 1;
+        }
         engine::Log::Format("Headless run finished after {0} frames in scene {1}", world.Time().FrameCount(),
                             world.ActiveScene() ? world.ActiveScene()->Name() : std::string("(none)"));
         return 0;

@@ -8,6 +8,7 @@
 #include "game/growth/AbilityTypes.h"
 #include "game/growth/GrowthTypes.h"
 #include "game/growth/LevelUpHudTypes.h"
+#include "game/lobby/LobbyTypes.h"
 #include "game/lobby/RosterTypes.h"
 #include "game/match/MatchTypes.h"
 #include "game/match/PickupTypes.h"
@@ -34,6 +35,7 @@ void RegisterGameTypes()
     RegisterSpawningTypes();
     RegisterRosterTypes();
     RegisterPickupTypes();
+    RegisterLobbyTypes();
 }
 
 } // namespace game

@@ -77,8 +77,36 @@ struct Line
 
 } // namespace
 
+namespace
+{
+TextBlock LayoutAtSize(const FontAtlas& font, const std::vector<LayoutRun>& runs, const TextStyle& style,
+                       glm::vec2 boxSize);
+} // namespace
+
 TextBlock LayoutText(const FontAtlas& font, const std::vector<LayoutRun>& runs, const TextStyle& style,
                      glm::vec2 boxSize)
+{
+    if (!style.shrinkToFit || boxSize.x <= 0.0f || boxSize.y <= 0.0f)
+    {
+        return LayoutAtSize(font, runs, style, boxSize);
+    }
+    TextStyle oneLine = style;
+    oneLine.wrap = false;
+    TextBlock block = LayoutAtSize(font, runs, oneLine, boxSize);
+    if (block.size.x <= boxSize.x && block.size.y <= boxSize.y)
+    {
+        return block;
+    }
+    TextStyle smaller = oneLine;
+    // A hair under the exact ratio, so rounding in the second layout cannot spill past the box.
+    smaller.size = style.size * std::min(boxSize.x / block.size.x, boxSize.y / block.size.y) * 0.999f;
+    return LayoutAtSize(font, runs, smaller, boxSize);
+}
+
+namespace
+{
+TextBlock LayoutAtSize(const FontAtlas& font, const std::vector<LayoutRun>& runs, const TextStyle& style,
+                       glm::vec2 boxSize)
 {
     std::vector<Char> chars;
     for (const LayoutRun& run : runs)
@@ -178,5 +206,6 @@ TextBlock LayoutText(const FontAtlas& font, const std::vector<LayoutRun>& runs, 
     }
     return block;
 }
+} // namespace
 
 } // namespace engine

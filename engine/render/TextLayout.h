@@ -25,6 +25,8 @@ struct TextStyle
     glm::vec2 align{0.5f, 0.5f}; // 0 left/top, 0.5 centre, 1 right/bottom
     bool wrap = true;
     float lineSpacing = 1.0f; // times the font's line height
+    // Text too big for the box is laid out smaller, on the lines it has, until it fits; never larger.
+    bool shrinkToFit = false;
 };
 
 struct PlacedGlyph

@@ -182,7 +182,8 @@ void UiRenderer::DrawText(SceneObject& object, const TextLabel& label, glm::vec2
     LaidOutText& laid = texts_[&object];
     const bool same = retained_ && laid.object.Get() == &object && laid.text == label.text &&
                       laid.colour == label.color && laid.alpha == alpha && laid.size == size &&
-                      laid.alignment == label.alignment && laid.box == box;
+                      laid.alignment == label.alignment && laid.shrinkToFit == label.shrinkToFit &&
+                      laid.box == box;
     if (!same)
     {
         std::vector<LayoutRun> runs;
@@ -197,12 +198,14 @@ void UiRenderer::DrawText(SceneObject& object, const TextLabel& label, glm::vec2
         style.size = size;
         style.align = {HorizontalFraction(label.alignment), VerticalFraction(label.alignment)};
         style.wrap = true;
+        style.shrinkToFit = label.shrinkToFit;
         laid.object = Ref<SceneObject>(object);
         laid.text = label.text;
         laid.colour = label.color;
         laid.alpha = alpha;
         laid.size = size;
         laid.alignment = label.alignment;
+        laid.shrinkToFit = label.shrinkToFit;
         laid.box = box;
         laid.block = LayoutText(*font, runs, style, box);
         ++layouts_;

@@ -91,6 +91,7 @@ class UiRenderer
         float alpha = 0.0f;
         float size = 0.0f;
         UiAlignment alignment = UiAlignment::MiddleCenter;
+        bool shrinkToFit = false;
         glm::vec2 box{0.0f};
         TextBlock block;
         uint64_t frame = 0; // last drawn

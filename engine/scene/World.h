@@ -188,6 +188,19 @@ public:
 
     size_t LiveObjectCount() const;
 
+    // --- faults the game cannot go on from ---------------------------------
+    // A fault that leaves the game stuck where it is (a scene switch whose target would not
+    // load): the game shows it on screen, and a headless run ends with a non-zero status naming
+    // it. The first one reported is kept; later ones are usually its consequences.
+    void ReportFatalFailure(std::string line)
+    {
+        if (!fatalFailure_)
+        {
+            fatalFailure_ = std::move(line);
+        }
+    }
+    const std::optional<std::string>& FatalFailure() const { return fatalFailure_; }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -277,6 +290,7 @@ private:
     std::unique_ptr<TextResources> resources_;
     std::unique_ptr<AssetStore> assets_;
     std::unique_ptr<RoutineScheduler> routines_;
+    std::optional<std::string> fatalFailure_;
 };
 
 } // namespace engine

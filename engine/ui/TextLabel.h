@@ -24,6 +24,8 @@ class TextLabel : public Component, public IRaycastTarget
     float fontSize = 36.0f;
     UiAlignment alignment = UiAlignment::MiddleCenter;
     bool raycastTarget = true;
+    // Drawn smaller when the text would not fit the rectangle at fontSize (a counter that grows).
+    bool shrinkToFit = false;
 
     // Coloured runs of the text; untagged text has `color`.
     const std::vector<TextRun>& Runs() const;

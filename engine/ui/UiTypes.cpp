@@ -60,7 +60,8 @@ void RegisterUiTypes()
         .Field("color", &TextLabel::color)
         .Field("fontSize", &TextLabel::fontSize)
         .Field("alignment", &TextLabel::alignment)
-        .Field("raycastTarget", &TextLabel::raycastTarget);
+        .Field("raycastTarget", &TextLabel::raycastTarget)
+        .Field("shrinkToFit", &TextLabel::shrinkToFit);
     registry.Component<Button>("Button").Field("interactable", &Button::interactable);
     registry.Component<Slider>("Slider")
         .Field("minValue", &Slider::minValue_)

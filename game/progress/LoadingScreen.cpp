@@ -1,6 +1,7 @@
 #include "game/progress/LoadingScreen.h"
 
 #include "engine/scene/World.h"
+#include "engine/ui/TextLabel.h"
 
 #include <unordered_map>
 
@@ -52,6 +53,27 @@ void LoadingScreen::OnDestroyed()
 
 void LoadingScreen::ShowLoadingScreen()
 {
+    if (engine::TextLabel* label = statusLabel.Get(); label && loadingTextKept_)
+    {
+        label->text = loadingText_;
+    }
+    if (engine::SceneObject* panel = loadingPanel.Get())
+    {
+        panel->SetActive(true);
+    }
+}
+
+void LoadingScreen::ShowLoadFailure(const std::string& line)
+{
+    if (engine::TextLabel* label = statusLabel.Get())
+    {
+        if (!loadingTextKept_)
+        {
+            loadingText_ = label->text;
+            loadingTextKept_ = true;
+        }
+        label->text = line;
+    }
     if (engine::SceneObject* panel = loadingPanel.Get())
     {
         panel->SetActive(true);

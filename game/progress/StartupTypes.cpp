@@ -24,7 +24,9 @@ void RegisterStartupTypes()
 {
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
     registry.Component<InitSceneController>("InitSceneController");
-    registry.Component<LoadingScreen>("LoadingScreen").Field("loadingPanel", &LoadingScreen::loadingPanel);
+    registry.Component<LoadingScreen>("LoadingScreen")
+        .Field("loadingPanel", &LoadingScreen::loadingPanel)
+        .Field("statusLabel", &LoadingScreen::statusLabel);
     registry.Component<ButtonCall>("ButtonCall")
         .Field("target", &ButtonCall::target)
         .Field("component", &ButtonCall::component)

@@ -98,11 +98,13 @@ for (const CounterCase& c : cases)
 
 TEST_F(LobbyCountersTest, AGrantedRewardShowsOnTheCoinLabelAtOnce)
 {
+    // The shipped road gives 100 coins at 5 stars; the lobby granted them when it opened.
     Open(R"({"TotalStarCount": 5})");
-    // The shipped road gives 100 coins at 5 stars.
+    ASSERT_EQ(store->Coins().Value(), 100);
+    EXPECT_EQ(Label("Canvas/TopBar/Coins/Label"), "100");
     RewardService::AddStarRoadReward(*store, 0);
-    EXPECT_EQ(Label("Canvas/TopBar/Coins/Label"), std::to_string(store->Coins().Value()));
-    EXPECT_EQ(store->Coins().Value(), 100);
+    EXPECT_EQ(store->Coins().Value(), 200);
+    EXPECT_EQ(Label("Canvas/TopBar/Coins/Label"), "200");
 }
 
 struct RefillCase
@@ -152,6 +154,8 @@ TEST_F(LobbyCountersTest, TheRefillButtonFillsEnergyForFreeSavesAndClosesThePane
 TEST_F(LobbyCountersTest, TheCloseButtonHidesThePanelAndChangesNothing)
 {
     Open(R"({"Energy": 4})");
+    // The lobby saved once when it opened; put a text back that no save would write.
+    device.Prefs().SetString(GameStateService::ProgressKey, R"({"Energy": 4})");
     engine::UiDriver ui(*world);
     ASSERT_TRUE(ui.Click("Canvas/TopBar/Energy/AddButton"));
     ASSERT_TRUE(ui.Click("Canvas/EnergyPanel/Window/CloseButton"));
@@ -164,7 +168,7 @@ TEST_F(LobbyCountersTest, TheCloseButtonHidesThePanelAndChangesNothing)
 TEST_F(LobbyCountersTest, AHandWrittenDocumentWithPhantomHeroesSavesOnlyTheRealOne)
 {
     Open(R"({"CharactersProgress":[5,null,{"Id":null},{"Id":"warrior","HasBeenSeen":true}]})");
-    EXPECT_EQ(Label("Canvas/BottomBar/HeroesTab/AttentionMark/Count"), "0") << "the one hero is seen";
+    EXPECT_EQ(Label("Canvas/BottomBar/HeroesTabButton/AttentionMark/Count"), "0") << "the one hero is seen";
 
     engine::UiDriver ui(*world);
     ASSERT_TRUE(ui.Click("Canvas/TopBar/Energy/AddButton"));
@@ -193,12 +197,12 @@ TEST_F(LobbyCountersTest, TheHeroesTabMarkFollowsTheAttentionCount)
 {
     Open();
     engine::UiDriver ui(*world);
-    EXPECT_EQ(Label("Canvas/BottomBar/HeroesTab/AttentionMark/Count"), "0");
-    EXPECT_FALSE(ui.IsActive("Canvas/BottomBar/HeroesTab/AttentionMark")) << "hidden at 0";
+    EXPECT_EQ(Label("Canvas/BottomBar/HeroesTabButton/AttentionMark/Count"), "0");
+    EXPECT_FALSE(ui.IsActive("Canvas/BottomBar/HeroesTabButton/AttentionMark")) << "hidden at 0";
 
     store->AddCharacter("warrior"); // new and not seen yet
-    EXPECT_EQ(Label("Canvas/BottomBar/HeroesTab/AttentionMark/Count"), "1");
-    EXPECT_TRUE(ui.IsActive("Canvas/BottomBar/HeroesTab/AttentionMark"));
+    EXPECT_EQ(Label("Canvas/BottomBar/HeroesTabButton/AttentionMark/Count"), "1");
+    EXPECT_TRUE(ui.IsActive("Canvas/BottomBar/HeroesTabButton/AttentionMark"));
 }
 
 struct MiswiredCase

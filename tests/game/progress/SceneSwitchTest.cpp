@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/TextLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ struct FailedTargetCase
     int buildIndex;
 };
 
-TEST_F(SceneSwitchTest, ATargetThatFailsToLoadKeepsTheSceneAndHidesThePanelAgain)
+TEST_F(SceneSwitchTest, ATargetThatFailsToLoadLeavesThePlayerOnTheLoadingScreenSayingWhy)
 {
     const FailedTargetCase cases[] = {
         {"unknown scene name", "NoSuchScene", -1},
@@ -118,22 +119,36 @@ TEST_F(SceneSwitchTest, ATargetThatFailsToLoadKeepsTheSceneAndHidesThePanelAgain
     for (const FailedTargetCase& c : cases)
     {
         SCOPED_TRACE(c.name);
+        world.reset();
+        world = device.NewWorld(engine::AnalyticsOptions{.checkNeverFinishes = true});
+        ASSERT_EQ(RunStartup(*world), 0);
+        world->RunFrames(1);
         engine::LogCapture log;
         engine::Ref<GameStateService> store(*Store());
         if (c.sceneName.empty())
         {
-            SceneSwitch::Start(*world, c.buildIndex);
+            EXPECT_TRUE(SceneSwitch::Start(*world, c.buildIndex));
         }
         else
         {
-            SceneSwitch::Start(*world, c.sceneName);
+            EXPECT_TRUE(SceneSwitch::Start(*world, c.sceneName));
         }
         world->RunFrames(2);
 
-        EXPECT_TRUE(store.IsAlive()) << "the lobby keeps running";
+        EXPECT_TRUE(store.IsAlive()) << "the lobby was not replaced";
         EXPECT_EQ(world->ActiveScene()->Name(), "Lobby");
-        EXPECT_FALSE(KeptPanel()->ActiveSelf());
-        EXPECT_TRUE(log.Contains(c.sceneName.empty() ? "no scene at build index 99" : "NoSuchScene"));
+        EXPECT_TRUE(KeptPanel()->ActiveSelf()) << "the loading screen stays up";
+        const std::string cause = c.sceneName.empty() ? "no scene at build index 99" : "NoSuchScene";
+        ASSERT_TRUE(world->FatalFailure().has_value());
+        const std::string& line = *world->FatalFailure();
+        EXPECT_NE(line.find(cause), std::string::npos) << line;
+        EXPECT_EQ(log.Count(line), 1u) << "the line is logged once";
+        EXPECT_EQ(LoadingScreen::Instance(*world)->statusLabel->text, line) << "and shown on the screen";
+        EXPECT_FALSE(SceneSwitch::IsSwitching(*world)) << "the switch is over";
+
+        // A later switch (the results popup's, say) shows the loading text again, not the old fault.
+        EXPECT_TRUE(SceneSwitch::Start(*world, "Lobby"));
+        EXPECT_EQ(LoadingScreen::Instance(*world)->statusLabel->text, "Loading...");
     }
 }
 

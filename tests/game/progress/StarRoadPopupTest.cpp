@@ -87,7 +87,7 @@ class StarRoadPopupTest : public ::testing::Test
     void OpenPopup()
     {
         engine::UiDriver ui(*world);
-        ASSERT_TRUE(ui.Click("Canvas/StarRoadButton"));
+        ASSERT_TRUE(ui.Click("Canvas/Menu/Content/Home/StarRoadButton"));
         world->RunFrames(1);
         ASSERT_TRUE(world->FindByPath(kPopup)->ActiveInHierarchy());
     }
@@ -158,7 +158,8 @@ TEST_F(StarRoadPopupTest, BuildsOneRowPerLevelInFallingOrderAfterTheFirstTwoChil
 
 TEST_F(StarRoadPopupTest, ShowsEveryRewardKindAndNoPictureWhereNoneFits)
 {
-    Open(kOtherKinds, R"({"TotalStarCount": 0})");
+    // Below every level, so the lobby's grant on opening marks none of them.
+    Open(kOtherKinds, R"({"TotalStarCount": -1})");
     OpenPopup();
 
     const std::vector<RowView> expected{
@@ -173,7 +174,8 @@ TEST_F(StarRoadPopupTest, ShowsEveryRewardKindAndNoPictureWhereNoneFits)
 
 TEST_F(StarRoadPopupTest, AGrantedLevelShowsItsMarkWithoutReopening)
 {
-    Open(kThreeLevels, R"({"TotalStarCount": 30, "StarRoadReceivedRewards": [0]})");
+    // Below every level: nothing is due when the lobby opens, the marks change only by hand.
+    Open(kThreeLevels, R"({"TotalStarCount": -1, "StarRoadReceivedRewards": [0]})");
     OpenPopup();
     ASSERT_EQ(Rows().size(), 3u);
     StarRoadLevelPanel* level1 = Rows()[1];

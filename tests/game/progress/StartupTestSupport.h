@@ -11,6 +11,8 @@
 #include "engine/ui/UiTypes.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -60,6 +62,18 @@ class GameDevice
             world->AddSystem<AnalyticsService>(*analytics);
         }
         return world;
+    }
+
+    // Writes a file into the copy of the assets (a device made by WithConfiguration), e.g. a scene
+    // "scenes/Game.json" the shipped game does not have yet.
+    void WriteAsset(const std::string& relative, const std::string& text) const
+    {
+        if (!copy_)
+        {
+            ADD_FAILURE() << "WriteAsset needs a copy of the assets: make the device with WithConfiguration";
+            return;
+        }
+        copy_->Write("assets/" + relative, text);
     }
 
     engine::Preferences& Prefs() const { return *prefs_; }
