@@ -197,10 +197,15 @@ TEST_F(LobbyCountersTest, TheHeroesTabMarkFollowsTheAttentionCount)
 {
     Open();
     engine::UiDriver ui(*world);
+    // The roster gives a new player the first hero, not seen until the heroes tab is opened.
+    EXPECT_EQ(Label("Canvas/BottomBar/HeroesTabButton/AttentionMark/Count"), "1");
+    EXPECT_TRUE(ui.IsActive("Canvas/BottomBar/HeroesTabButton/AttentionMark"));
+
+    store->FindCharacterState("warrior")->HasBeenSeen().Set(true);
     EXPECT_EQ(Label("Canvas/BottomBar/HeroesTabButton/AttentionMark/Count"), "0");
     EXPECT_FALSE(ui.IsActive("Canvas/BottomBar/HeroesTabButton/AttentionMark")) << "hidden at 0";
 
-    store->AddCharacter("warrior"); // new and not seen yet
+    store->AddCharacter("archer"); // new and not seen yet
     EXPECT_EQ(Label("Canvas/BottomBar/HeroesTabButton/AttentionMark/Count"), "1");
     EXPECT_TRUE(ui.IsActive("Canvas/BottomBar/HeroesTabButton/AttentionMark"));
 }
