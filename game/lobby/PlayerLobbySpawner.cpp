@@ -1,11 +1,13 @@
 #include "game/lobby/PlayerLobbySpawner.h"
 
 #include "game/combat/CircleRender.h"
+#include "game/match/ChestFinder.h"
 #include "game/progress/GameStateService.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 
 #include <vector>
 
@@ -110,6 +112,19 @@ void PlayerLobbySpawner::InstantiateCharacter(const engine::TemplateRef<>& chara
     for (CircleRender* ring : model.GetComponentsInChildren<CircleRender>(engine::Search::IncludeInactive))
     {
         ring->Object().SetActive(false);
+    }
+    for (ChestFinder* pointer : model.GetComponentsInChildren<ChestFinder>(engine::Search::IncludeInactive))
+    {
+        pointer->Object().SetActive(false);
+    }
+    // Bars and badges over the head are world-space canvases: they would be drawn on the lobby's own
+    // screen, not in the model's picture.
+    for (engine::Canvas* hud : model.GetComponentsInChildren<engine::Canvas>(engine::Search::IncludeInactive))
+    {
+        if (hud->renderMode == engine::CanvasRenderMode::WorldSpace)
+        {
+            hud->Object().SetActive(false);
+        }
     }
     creature = model.Handle();
     spawned_.Set(model.Handle());

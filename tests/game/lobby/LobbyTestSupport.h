@@ -4,7 +4,8 @@
 // "knight": base attack 10 and health 100 (from its template); steps of 10, 20 and 0 tokens, so the
 // thresholds are 10, 30 and 30 and its third step can never be bought; the steps cost 50, 100 and 999
 // coins and add 4/20, 3/30 and 5/5 attack/health. "rogue": one step of 5 tokens and 20 coins.
-// Both templates carry a ground ring and a part on a layer of its own (3).
+// Both templates carry a ground ring and a part on a layer of its own (3); the knight also carries a
+// head-up display on a world-space canvas and a chest pointer, as the match's heroes do.
 #include "game/progress/CharacterListData.h"
 #include "game/progress/GameStateService.h"
 
@@ -26,7 +27,9 @@ inline void WriteLobbyCatalogue(const TestDevice& device)
     device.WriteAsset("templates/KnightModel.json", R"({"root": {"name": "Knight",
         "components": [{"type": "PlayerController", "AttackPower": 10}, {"type": "MortalCharacter", "MaxHP": 100}],
         "children": [{"name": "Ring", "components": [{"type": "LineRenderer"}, {"type": "CircleRender"}]},
-                     {"name": "Marker", "layer": 3}, {"name": "Body"}]}})");
+                     {"name": "Marker", "layer": 3}, {"name": "Body"},
+                     {"name": "Hud", "components": [{"type": "Canvas", "renderMode": "WorldSpace"}]},
+                     {"name": "Arrow", "components": [{"type": "ChestFinder"}]}]}})");
     device.WriteAsset("templates/RogueModel.json", R"({"root": {"name": "Rogue",
         "components": [{"type": "PlayerController", "AttackPower": 7}, {"type": "MortalCharacter", "MaxHP": 60}],
         "children": [{"name": "Ring", "components": [{"type": "LineRenderer"}, {"type": "CircleRender"}]}]}})");

@@ -89,7 +89,7 @@ TEST_F(PlayerLobbySpawnerTest, FollowsTheSelectionWithOneModelAtATime)
     EXPECT_EQ(spawner_->GetTransform().ChildCount(), 1u);
 }
 
-TEST_F(PlayerLobbySpawnerTest, TheModelStandsHereOnTheSpawnersLayerWithoutItsRing)
+TEST_F(PlayerLobbySpawnerTest, TheModelStandsHereOnTheSpawnersLayerWithoutItsRingHudOrPointer)
 {
     Open("knight");
     engine::SceneObject& model = *Model();
@@ -99,6 +99,9 @@ TEST_F(PlayerLobbySpawnerTest, TheModelStandsHereOnTheSpawnersLayerWithoutItsRin
     EXPECT_EQ(model.FindChild("Body")->Layer(), kModelLayer);
     EXPECT_EQ(model.FindChild("Marker")->Layer(), 3) << "a part on a layer of its own keeps it";
     EXPECT_FALSE(model.FindChild("Ring")->ActiveSelf());
+    // Both would be drawn over the lobby's own screen rather than in the model's picture.
+    EXPECT_FALSE(model.FindChild("Hud")->ActiveSelf());
+    EXPECT_FALSE(model.FindChild("Arrow")->ActiveSelf());
 }
 
 TEST_F(PlayerLobbySpawnerTest, AnEmptyTemplateShowsNothing)
