@@ -34,7 +34,9 @@ engine::Task<void> GameKey::ReceiveKey()
     {
         renderer->SetEnabled(false);
     }
-    if (engine::Collider* body = collider.Get())
+    // Every collider of the key goes off, not only the one it was found by: a key built with two
+    // must not be touched again either.
+    for (engine::Collider* body : Object().GetComponents<engine::Collider>())
     {
         body->SetEnabled(false);
     }

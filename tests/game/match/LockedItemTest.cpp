@@ -6,6 +6,7 @@
 #include "game/match/LockedItem.h"
 #include "game/match/StarBadgeGameMechanic.h"
 
+#include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
