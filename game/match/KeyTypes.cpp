@@ -5,6 +5,7 @@
 #include "game/match/KeyCountLabel.h"
 #include "game/match/KeyGainerRange.h"
 #include "game/match/LockedItem.h"
+#include "game/match/StarBadge.h"
 #include "game/match/StarBadgeGameMechanic.h"
 #include "game/match/StarBadgesCounter.h"
 
@@ -24,6 +25,7 @@ void RegisterKeyTypes()
         .Field("KeysCount", &GameKey::KeysCount)
         .Field("particles", &GameKey::particles);
     registry.Component<KeyGainerRange>("KeyGainerRange");
+    registry.Component<StarBadge>("StarBadge").Field("particles", &StarBadge::particles);
     registry.Component<LockedItem>("LockedItem")
         .Field("minKeysCount", &LockedItem::minKeysCount)
         .Field("maxKeysCount", &LockedItem::maxKeysCount)
