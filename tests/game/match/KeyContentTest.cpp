@@ -1,4 +1,4 @@
-// The shipped key, locked chest, badge counter and key label templates, placed in a small scene with
+// The shipped key, star badge, locked chest, badge counter and key label templates, placed in a small scene with
 // a shipped hero: the hero's key range picks the key up, the label and the chest's count follow,
 // and standing by the chest opens it.
 #include "../combat/CombatTestSupport.h"
@@ -26,6 +26,7 @@ const char* const kScene = R"({"objects": [
      {"template": "KeyLabel", "name": "Keys"}]},
   {"template": "WarriorHero", "name": "Hero", "position": [0, 0, 0]},
   {"template": "Key", "name": "Key", "position": [20, 0.6, 0]},
+  {"template": "StarBadge", "name": "Badge", "position": [0, 0.8, 20]},
   {"template": "LockedChest", "name": "Chest", "position": [-20, 0, 0]}
 ]})";
 
@@ -67,6 +68,11 @@ TEST(KeyContentTest, TheShippedKeyChestAndCountersPlayTogether)
     EXPECT_EQ(match->CollectedKeys.Value(), 0);
 
     auto* badges = world->FindByPath("Canvas/Badges");
+    world->FindByPath("Badge")->GetTransform().SetPosition(glm::vec3(-18.4f, 0.8f, 0.0f));
+    world->RunFor(1.0);
+    EXPECT_EQ(match->CollectedBadges.Value(), 1);
+    EXPECT_EQ(world->FindByPath("Badge"), nullptr);
+    EXPECT_TRUE(badges->FindChild("Badge 1/Lit")->ActiveSelf());
     match->CollectedBadges.Set(2);
     EXPECT_TRUE(badges->FindChild("Badge 2/Lit")->ActiveSelf());
     EXPECT_FALSE(badges->FindChild("Badge 3/Lit")->ActiveSelf());
