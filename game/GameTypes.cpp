@@ -10,6 +10,7 @@
 #include "game/growth/LevelUpHudTypes.h"
 #include "game/lobby/LobbyTypes.h"
 #include "game/lobby/RosterTypes.h"
+#include "game/match/KeyTypes.h"
 #include "game/match/MatchTypes.h"
 #include "game/match/PickupTypes.h"
 #include "game/progress/ProgressTypes.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes()
     RegisterLevelUpHudTypes();
     RegisterArenaTypes();
     RegisterMatchTypes();
+    RegisterKeyTypes();
     RegisterSpawningTypes();
     RegisterRosterTypes();
     RegisterPickupTypes();

@@ -1,0 +1,63 @@
+#include "game/match/GameKey.h"
+
+#include "engine/core/Log.h"
+#include "engine/effects/ParticleEffect.h"
+#include "engine/physics/Collider.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/view/MeshRenderer.h"
+
+namespace game
+{
+
+void GameKey::OnStart()
+{
+    if (auto* renderer = Object().GetComponent<engine::MeshRenderer>())
+    {
+        meshRenderer = engine::Ref<engine::MeshRenderer>(*renderer);
+    }
+    if (auto* body = Object().GetComponent<engine::Collider>())
+    {
+        collider = engine::Ref<engine::Collider>(*body);
+    }
+}
+
+engine::Task<void> GameKey::ReceiveKey()
+{
+    if (collected_)
+    {
+        co_return;
+    }
+    collected_ = true;
+    if (engine::MeshRenderer* renderer = meshRenderer.Get())
+    {
+        renderer->SetEnabled(false);
+    }
+    // Every collider of the key goes off, not only the one it was found by: a key built with two
+    // must not be touched again either.
+    for (engine::Collider* body : Object().GetComponents<engine::Collider>())
+    {
+        body->SetEnabled(false);
+    }
+    if (!meshRenderer || !collider)
+    {
+        engine::Log::Format("GameKey on \"{0}\": the key has no {1} on its own object", Object().Path(),
+                            !meshRenderer ? "mesh renderer" : "collider");
+    }
+    if (engine::ParticleEffect* effect = particles.Get())
+    {
+        effect->Play();
+        engine::Ref<engine::ParticleEffect> handle = particles;
+        auto finished = engine::WaitWhile(GetWorld().Routines(),
+                                          [handle]
+                                          {
+                                              const engine::ParticleEffect* playing = handle.Get();
+                                              return playing && playing->IsPlaying();
+                                          });
+        co_await finished;
+    }
+    GetWorld().Destroy(Object());
+}
+
+} // namespace game
