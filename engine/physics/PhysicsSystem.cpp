@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeOverlap.h"
+#include "engine/scene/AssetStore.h"
+#include "engine/scene/LayerNames.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -105,6 +107,7 @@ void PhysicsSystem::Step()
 {
     assert(!stepping_ && "a physics step was started from inside a physics step");
     stepping_ = true;
+    ReadMeetMasks();
     AdmitPending();
     ApplyMoves();
     GatherParts();
@@ -115,6 +118,15 @@ void PhysicsSystem::Step()
     Dispatch();
     ++stepIndex_;
     stepping_ = false;
+}
+
+void PhysicsSystem::ReadMeetMasks()
+{
+    const LayerNames& names = world_.Assets().Layers();
+    for (int layer = 0; layer < LayerNames::kLayerCount; ++layer)
+    {
+        meetMasks_[layer] = names.MeetMask(layer);
+    }
 }
 
 void PhysicsSystem::AdmitPending()
@@ -165,6 +177,7 @@ void PhysicsSystem::GatherParts()
     parts_.clear();
     hot_.clear();
     roles_.clear();
+    layers_.clear();
     boxes_.clear();
     bodies_.clear();
     const uint64_t stamp = stepIndex_ + 1;
@@ -248,6 +261,8 @@ void PhysicsSystem::GatherParts()
         parts_.push_back(part);
         hot_.push_back(hot);
         roles_.push_back(part.role);
+        const int layer = part.object->Layer();
+        layers_.push_back(LayerBits{1u << layer, meetMasks_[layer]});
         Place(parts_.size() - 1, shape);
     }
     colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(kept), colliders_.end());
@@ -312,7 +327,7 @@ void PhysicsSystem::FindCandidates()
     grid_.ForEachPair(kTriggerTag | kBodyTag,
                       [this](uint32_t i, uint32_t j)
                       {
-                          if (hot_[i].owner == hot_[j].owner)
+                          if (hot_[i].owner == hot_[j].owner || !LayersMeet(i, j))
                           {
                               return;
                           }
@@ -464,7 +479,7 @@ void PhysicsSystem::FindTriggerPairs()
         grid_.ForEachPair(kTriggerTag,
                           [this](uint32_t i, uint32_t j)
                           {
-                              if (hot_[i].owner != hot_[j].owner)
+                              if (hot_[i].owner != hot_[j].owner && LayersMeet(i, j))
                               {
                                   triggerCandidates_.push_back(IndexPair{i, j});
                               }

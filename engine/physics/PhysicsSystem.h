@@ -157,6 +157,8 @@ class PhysicsSystem : public WorldSystem
     void QueueMove(RigidBody& body);
     void NoteColliderStopped() { ++colliderStops_; }
 
+    void ReadMeetMasks();
+    bool LayersMeet(uint32_t i, uint32_t j) const { return (layers_[i].meets & layers_[j].own) != 0; }
     void AdmitPending();
     void ApplyMoves();
     void GatherParts();
@@ -212,6 +214,14 @@ class PhysicsSystem : public WorldSystem
     std::vector<WorldShape> boxes_;
     std::vector<BodyState> bodies_;
     std::vector<Role> roles_; // one per part, apart so pair filtering reads a byte
+    // One per part: its object's layer as a bit, and the layers it meets.
+    struct LayerBits
+    {
+        uint32_t own;
+        uint32_t meets;
+    };
+    std::vector<LayerBits> layers_;
+    uint32_t meetMasks_[32] = {};
     SpatialHashGrid grid_;
     std::vector<IndexPair> solidPairs_;        // contacts, the body first
     std::vector<IndexPair> triggerCandidates_; // grid pairs with a trigger, before the exact test

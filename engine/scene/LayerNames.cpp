@@ -2,7 +2,11 @@
 
 #include "engine/serial/JsonText.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace engine
@@ -30,6 +34,7 @@ bool LayerNames::LoadText(std::string_view text, const std::string& displayName,
     byName_.clear();
     source_ = displayName;
     problem_.clear();
+    std::fill(std::begin(meets_), std::end(meets_), ~0u);
 
     ReadContext read(displayName, ReadMode::Strict);
     nlohmann::json json;
@@ -45,7 +50,7 @@ bool LayerNames::LoadText(std::string_view text, const std::string& displayName,
         {
             for (const auto& [key, value] : json.items())
             {
-                if (key != "layers")
+                if (key != "layers" && key != "meets")
                 {
                     auto scope = read.Enter(key);
                     read.Fail("unknown field \"" + key + "\"");
@@ -84,6 +89,12 @@ bool LayerNames::LoadText(std::string_view text, const std::string& displayName,
             }
         }
     }
+    uint32_t meets[kLayerCount];
+    std::fill(std::begin(meets), std::end(meets), ~0u);
+    if (read.Ok() && json.contains("meets"))
+    {
+        ReadMeets(json["meets"], byName, meets, read);
+    }
     if (!read.Ok())
     {
         error = read.ErrorText();
@@ -91,7 +102,74 @@ bool LayerNames::LoadText(std::string_view text, const std::string& displayName,
         return false;
     }
     byName_ = std::move(byName);
+    std::copy(std::begin(meets), std::end(meets), std::begin(meets_));
     return true;
+}
+
+void LayerNames::ReadMeets(const nlohmann::json& json, const std::map<std::string, int, std::less<>>& byName,
+                           uint32_t (&meets)[kLayerCount], ReadContext& read)
+{
+    auto scope = read.Enter("meets");
+    if (!json.is_object())
+    {
+        read.Fail("expected an object of layer names and the lists of layers they meet");
+        return;
+    }
+    // What each listed layer lets in; unlisted layers let in everything.
+    uint32_t allows[kLayerCount];
+    std::fill(std::begin(allows), std::end(allows), ~0u);
+    auto resolve = [&byName, &read](const nlohmann::json& value, int& layer)
+    {
+        if (value.is_string())
+        {
+            auto it = byName.find(value.get<std::string>());
+            if (it == byName.end())
+            {
+                read.Fail("unknown layer \"" + value.get<std::string>() + "\" (not in \"layers\")");
+                return false;
+            }
+            layer = it->second;
+            return true;
+        }
+        return ReadLayer(value, layer, nullptr, read);
+    };
+    for (const auto& [name, list] : json.items())
+    {
+        auto item = read.Enter(name);
+        int layer = 0;
+        if (!resolve(nlohmann::json(name), layer))
+        {
+            continue;
+        }
+        if (!list.is_array())
+        {
+            read.Fail("expected a list of the layers it meets");
+            continue;
+        }
+        uint32_t allowed = 0;
+        for (size_t k = 0; k < list.size(); ++k)
+        {
+            auto at = read.Enter(k);
+            int other = 0;
+            if (resolve(list[k], other))
+            {
+                allowed |= 1u << other;
+            }
+        }
+        allows[layer] = allowed;
+    }
+    for (int a = 0; a < kLayerCount; ++a)
+    {
+        uint32_t mask = 0;
+        for (int b = 0; b < kLayerCount; ++b)
+        {
+            if (((allows[a] >> b) & 1u) && ((allows[b] >> a) & 1u))
+            {
+                mask |= 1u << b;
+            }
+        }
+        meets[a] = mask;
+    }
 }
 
 std::optional<int> LayerNames::Find(std::string_view name) const

@@ -58,6 +58,62 @@ TEST(LayerNamesTest, BadFilesNameTheFileAndThePlace)
     }
 }
 
+TEST(LayerNamesTest, MeetsListsWorkBothWaysAndLeaveUnlistedLayersMeetingAll)
+{
+    LayerNames names;
+    std::string error;
+    ASSERT_TRUE(names.LoadText(R"({"layers": {"Default": 0, "Sense": 9, "Hero": 10, "Loot": 11},
+                                   "meets": {"Sense": ["Hero"], "Loot": [10, "Loot"]}})",
+                               "layers.json", error))
+        << error;
+    struct Case
+    {
+        int a;
+        int b;
+        bool meet;
+    };
+    const Case cases[] = {
+        {9, 10, true},  {10, 9, true},  {9, 9, false}, {9, 0, false},  {0, 9, false},
+        {9, 11, false}, {11, 10, true}, {11, 11, true}, {11, 0, false}, {0, 0, true},
+        {10, 0, true},  {0, 31, true},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(names.Meet(c.a, c.b), c.meet) << c.a << " with " << c.b;
+    }
+
+    // A file without the field, and a failed load, leave every layer meeting every other.
+    ASSERT_TRUE(names.LoadText(R"({"layers": {"Sense": 9}})", "layers.json", error)) << error;
+    EXPECT_EQ(names.MeetMask(9), ~0u);
+    ASSERT_TRUE(names.LoadText(R"({"layers": {"Sense": 9}, "meets": {"Sense": []}})", "layers.json", error));
+    EXPECT_EQ(names.MeetMask(9), 0u) << "an empty list meets nothing";
+    EXPECT_FALSE(names.LoadText(R"({"layers": {"Sense": 9}, "meets": {"Sense": ["Nope"]}})", "layers.json", error));
+    EXPECT_EQ(names.MeetMask(9), ~0u);
+}
+
+TEST(LayerNamesTest, BadMeetsNameTheFileAndThePlace)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"layers": {"A": 1}, "meets": ["A"]})", "layers.json: /meets: expected an object"},
+        {R"({"layers": {"A": 1}, "meets": {"B": []}})", "layers.json: /meets/B: unknown layer \"B\""},
+        {R"({"layers": {"A": 1}, "meets": {"A": "A"}})", "layers.json: /meets/A: expected a list"},
+        {R"({"layers": {"A": 1}, "meets": {"A": ["A", "C"]}})", "layers.json: /meets/A/1: unknown layer \"C\""},
+        {R"({"layers": {"A": 1}, "meets": {"A": [40]}})", "layers.json: /meets/A/0: expected a layer number"},
+    };
+    for (const Case& c : cases)
+    {
+        LayerNames names;
+        std::string error;
+        EXPECT_FALSE(names.LoadText(c.text, "layers.json", error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  gave: " << error;
+    }
+}
+
 // Scene and template files in a folder of their own, with the layer names given.
 class LayerFileTest : public ::testing::Test
 {
