@@ -44,7 +44,10 @@ class LayerNames
     // The layers colliders on `layer` meet, one bit a layer (bit n for layer
     // n); symmetric: bit b of MeetMask(a) is bit a of MeetMask(b).
     uint32_t MeetMask(int layer) const { return meets_[static_cast<unsigned>(layer) % kLayerCount]; }
-    bool Meet(int a, int b) const { return ((MeetMask(a) >> (static_cast<unsigned>(b) % kLayerCount)) & 1u) != 0; }
+    bool Meet(int a, int b) const
+    {
+        return ((MeetMask(a) >> (static_cast<unsigned>(b) % kLayerCount)) & 1u) != 0;
+    }
 
     // For messages about a name that did not resolve: what the table holds, or why it holds nothing.
     std::string Describe() const;

@@ -23,7 +23,8 @@ class LayerMeetTest : public ::testing::Test
     static testsupport::TempDir& Folder()
     {
         static testsupport::TempDir dir;
-        static const bool written = [] {
+        static const bool written = []
+        {
             dir.Write("layers.json", R"({"layers": {"Default": 0, "Sense": 9, "Hero": 10},
                                          "meets": {"Sense": ["Hero"]}})");
             return true;
@@ -47,13 +48,13 @@ TEST_F(LayerMeetTest, OnlyPairsBothLayersAllowReport)
         bool meets;
     };
     const Case cases[] = {
-        {kSense, kHero, false, true},   // what the listed layer asks for
-        {kSense, 0, false, false},      // a body on a layer it does not list
-        {kSense, kSense, true, false},  // two of its own kind
-        {kSense, 0, true, false},       // another trigger on an unlisted layer
-        {0, kHero, false, true},        // unlisted layers meet everything
+        {kSense, kHero, false, true},  // what the listed layer asks for
+        {kSense, 0, false, false},     // a body on a layer it does not list
+        {kSense, kSense, true, false}, // two of its own kind
+        {kSense, 0, true, false},      // another trigger on an unlisted layer
+        {0, kHero, false, true},       // unlisted layers meet everything
         {0, 0, true, true},
-        {kHero, kSense, true, true},    // the list works from the other side too
+        {kHero, kSense, true, true}, // the list works from the other side too
     };
     for (const Case& c : cases)
     {
@@ -64,8 +65,7 @@ TEST_F(LayerMeetTest, OnlyPairsBothLayersAllowReport)
         other.SetLayer(c.otherLayer);
         Listen(other, journal);
         StepOnce(world);
-        const Journal expected =
-            c.meets ? Journal{"Range enter Other", "Other enter Range"} : Journal{};
+        const Journal expected = c.meets ? Journal{"Range enter Other", "Other enter Range"} : Journal{};
         EXPECT_EQ(Take(journal), expected) << c.senseLayer << " with " << c.otherLayer;
         EXPECT_EQ(physics.TriggerPairCount(), c.meets ? 1u : 0u) << c.senseLayer << " with " << c.otherLayer;
         world.Destroy(range);

@@ -73,9 +73,8 @@ TEST(LayerNamesTest, MeetsListsWorkBothWaysAndLeaveUnlistedLayersMeetingAll)
         bool meet;
     };
     const Case cases[] = {
-        {9, 10, true},  {10, 9, true},  {9, 9, false}, {9, 0, false},  {0, 9, false},
-        {9, 11, false}, {11, 10, true}, {11, 11, true}, {11, 0, false}, {0, 0, true},
-        {10, 0, true},  {0, 31, true},
+        {9, 10, true},  {10, 9, true},  {9, 9, false},  {9, 0, false}, {0, 9, false}, {9, 11, false},
+        {11, 10, true}, {11, 11, true}, {11, 0, false}, {0, 0, true},  {10, 0, true}, {0, 31, true},
     };
     for (const Case& c : cases)
     {
@@ -87,7 +86,8 @@ TEST(LayerNamesTest, MeetsListsWorkBothWaysAndLeaveUnlistedLayersMeetingAll)
     EXPECT_EQ(names.MeetMask(9), ~0u);
     ASSERT_TRUE(names.LoadText(R"({"layers": {"Sense": 9}, "meets": {"Sense": []}})", "layers.json", error));
     EXPECT_EQ(names.MeetMask(9), 0u) << "an empty list meets nothing";
-    EXPECT_FALSE(names.LoadText(R"({"layers": {"Sense": 9}, "meets": {"Sense": ["Nope"]}})", "layers.json", error));
+    EXPECT_FALSE(
+        names.LoadText(R"({"layers": {"Sense": 9}, "meets": {"Sense": ["Nope"]}})", "layers.json", error));
     EXPECT_EQ(names.MeetMask(9), ~0u);
 }
 
@@ -102,7 +102,8 @@ TEST(LayerNamesTest, BadMeetsNameTheFileAndThePlace)
         {R"({"layers": {"A": 1}, "meets": ["A"]})", "layers.json: /meets: expected an object"},
         {R"({"layers": {"A": 1}, "meets": {"B": []}})", "layers.json: /meets/B: unknown layer \"B\""},
         {R"({"layers": {"A": 1}, "meets": {"A": "A"}})", "layers.json: /meets/A: expected a list"},
-        {R"({"layers": {"A": 1}, "meets": {"A": ["A", "C"]}})", "layers.json: /meets/A/1: unknown layer \"C\""},
+        {R"({"layers": {"A": 1}, "meets": {"A": ["A", "C"]}})",
+         "layers.json: /meets/A/1: unknown layer \"C\""},
         {R"({"layers": {"A": 1}, "meets": {"A": [40]}})", "layers.json: /meets/A/0: expected a layer number"},
     };
     for (const Case& c : cases)
