@@ -10,8 +10,10 @@ std::string Usage()
 {
     return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
            "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
-           "                 [--scene Arena --hero ID] [--scene NAME --tab N]\n"
-           "                 [--headless --press PATH ...]\n";
+           "                 [--scene Arena|Game --hero ID] [--scene NAME --tab N] [--input SCRIPT.json]
+"
+           "                 [--headless --press PATH ...]
+";
 }
 
 namespace
@@ -48,7 +50,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
                  arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
-                 arg == "--fps" || arg == "--tab" || arg == "--press")
+                 arg == "--fps" || arg == "--tab" || arg == "--press" || arg == "--input")
         {
             auto v = value();
             if (!v)
@@ -78,6 +80,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             else if (arg == "--hero")
             {
                 options.hero = *v;
+            }
+            else if (arg == "--input")
+            {
+                options.input = *v;
             }
             else if (arg == "--screenshot")
             {

@@ -14,7 +14,8 @@ struct AppOptions
     std::string assetDir;
     std::optional<std::string> dumpScene;
     std::optional<std::string> scene;
-    std::optional<std::string> hero; // catalogue id of the hero the arena scene plays
+    std::optional<std::string> hero;  // catalogue id of the hero the scene's hero spawner makes
+    std::optional<std::string> input; // input script file: timed stick positions and clicks
     std::optional<std::string> screenshot;
     std::optional<int> tab; // page of the scene's tab menu to open at start (with --scene)
     std::optional<int> frames;

@@ -4,11 +4,14 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/UiDriver.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PageView.h"
 #include "game/GameSetup.h"
 #include "game/arena/ArenaHeroSpawner.h"
+#include "game/match/StarBadgeGameMechanic.h"
+#include "game/spawning/PlayerSpawner.h"
 #include "game/progress/RunStartup.h"
 
 #if STARBADGE_HAVE_RENDER
@@ -55,9 +58,13 @@ int Run(const app::AppOptions& options)
     }
     if (options.hero)
     {
-        // Before the first frame, while the arena has not placed its hero yet.
+        // Before the first frame, while the scene has not placed its hero yet: the training arena's
+        // hero, or the match's player spawner.
         std::string error;
-        if (!game::ArenaHeroSpawner::Pick(world, *options.hero, error))
+        const bool picked = world.FindFirst<game::ArenaHeroSpawner>(true) || !world.FindFirst<game::PlayerSpawner>(true)
+                                ? game::ArenaHeroSpawner::Pick(world, *options.hero, error)
+                                : game::PlayerSpawner::Pick(world, *options.hero, error);
+        if (!picked)
         {
             std::fprintf(stderr, "starbadge: %s\n", error.c_str());
             return 2;
@@ -80,6 +87,18 @@ int Run(const app::AppOptions& options)
         menu->SetPage(*options.tab, false);
     }
 
+    if (options.input)
+    {
+        std::string error;
+        std::optional<std::vector<engine::InputScript::Step>> steps = engine::InputScript::Read(*options.input, error);
+        if (!steps)
+        {
+            std::fprintf(stderr, "starbadge: %s\n", error.c_str());
+            return 2;
+        }
+        world.CreateObject("Input Script").AddComponent<engine::InputScript>().SetSteps(std::move(*steps));
+    }
+
     if (options.screenshot)
     {
 #if STARBADGE_HAVE_RENDER
@@ -92,8 +111,9 @@ int Run(const app::AppOptions& options)
     if (options.headless)
     {
         // Headless play: the frames asked for (ten seconds of game time by default), unless the game
-        // gets stuck on a fault first (a scene that would not load): no point playing on.
-        const int frames = options.frames.value_or(600);
+        // gets stuck on a fault first (a scene that would not load): no point playing on. A scripted
+        // match plays on to its verdict, the frames (or an hour of game time) being only a bound.
+        const int frames = options.frames.value_or(options.input ? 60 * 60 * 60 : 600);
         engine::UiDriver player(world);
         for (int frame = 0; frame < frames && !world.FatalFailure(); ++frame)
         {
@@ -103,6 +123,19 @@ int Run(const app::AppOptions& options)
             {
                 engine::Log::Format("Headless run: nothing took the press on {0}", options.presses[press]);
                 return 1;
+            }
+            const game::StarBadgeGameMechanic* match =
+                options.input ? world.FindFirst<game::StarBadgeGameMechanic>() : nullptr;
+            if (match && match->HasVerdict())
+            {
+                engine::Log::Format("Match over after {0:.1f} s: {1}, {2} badges, star change {3}", world.Time().Now(),
+                                    match->VerdictBadges() < match->minimumBadgeCountToWin ? "defeat" : "victory",
+                                    match->VerdictBadges(), match->VerdictStarChange());
+                break;
+            }
+            if (options.input && frame + 1 == frames)
+            {
+                engine::Log::Write("The match had no verdict within the frames of the run");
             }
         }
         if (const std::optional<std::string>& failure = world.FatalFailure())

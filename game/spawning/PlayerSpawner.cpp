@@ -61,8 +61,41 @@ float PlayerSpawner::FittedViewSize(float size, float radius)
     return 2.0f * radius - 4.75f;
 }
 
+bool PlayerSpawner::Pick(engine::World& world, const std::string& id, std::string& error)
+{
+    PlayerSpawner* spawner = world.FindFirst<PlayerSpawner>(true);
+    if (!spawner)
+    {
+        error = "--hero needs a scene with a player spawner (PlayerSpawner), such as Game";
+        return false;
+    }
+    const CharacterListData* list = spawner->charactersList.Get();
+    if (!list || !list->Find(id))
+    {
+        std::string known;
+        if (list)
+        {
+            for (const auto& hero : list->Characters)
+            {
+                if (const CharacterData* data = hero.Get())
+                {
+                    known += (known.empty() ? "" : ", ") + data->Id;
+                }
+            }
+        }
+        error = "no hero \"" + id + "\" in the catalogue; its heroes are: " + (known.empty() ? "none" : known);
+        return false;
+    }
+    spawner->picked_ = id;
+    return true;
+}
+
 std::string PlayerSpawner::Selection() const
 {
+    if (!picked_.empty())
+    {
+        return picked_;
+    }
     const GameStateService* store = gameStateService.Get();
     if (!store)
     {

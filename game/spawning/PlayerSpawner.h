@@ -46,6 +46,11 @@ class PlayerSpawner final : public Spawner
     // The catalogue id of the hero this spawner makes; empty when it uses the scene's templates.
     const std::string& HeroId() const { return heroId_; }
 
+    // Makes the loaded scene's player spawner spawn hero `id` for this run, before it starts,
+    // whatever the lobby selected; the selection itself is left as it is. False, with the reason,
+    // when the scene has no player spawner or its catalogue has no hero `id`.
+    static bool Pick(engine::World& world, const std::string& id, std::string& error);
+
     // The view size a camera of `size` takes for an attack range of `radius`, or `size` itself
     // when the range already fits.
     static float FittedViewSize(float size, float radius);
@@ -57,6 +62,7 @@ class PlayerSpawner final : public Spawner
     std::string Selection() const;
 
     std::string heroId_;
+    std::string picked_;
 };
 
 } // namespace game

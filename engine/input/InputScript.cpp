@@ -1,0 +1,203 @@
+#include "engine/input/InputScript.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/UiDriver.h"
+#include "engine/scene/World.h"
+#include "engine/serial/JsonText.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine
+{
+
+namespace
+{
+
+bool ReadNumber(const nlohmann::json& value, double& out, ReadContext& read)
+{
+    if (!value.is_number() || !std::isfinite(value.get<double>()))
+    {
+        read.Fail("expected a number");
+        return false;
+    }
+    out = value.get<double>();
+    return true;
+}
+
+void ReadStep(const nlohmann::json& json, InputScript::Step& step, ReadContext& read)
+{
+    if (!json.is_object())
+    {
+        read.Fail("expected an object with \"at\" and \"stick\" or \"click\"");
+        return;
+    }
+    bool hasAt = false;
+    for (const auto& [key, value] : json.items())
+    {
+        auto scope = read.Enter(key);
+        if (key == "at")
+        {
+            hasAt = ReadNumber(value, step.at, read);
+            if (hasAt && step.at < 0.0)
+            {
+                read.Fail("a step cannot come before the start (at < 0)");
+            }
+        }
+        else if (key == "stick")
+        {
+            if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+            {
+                read.Fail("expected [horizontal, vertical]");
+                continue;
+            }
+            step.stick = glm::vec2(value[0].get<float>(), value[1].get<float>());
+        }
+        else if (key == "click")
+        {
+            if (!value.is_string() || value.get<std::string>().empty())
+            {
+                read.Fail("expected the path of the object to press");
+                continue;
+            }
+            step.click = value.get<std::string>();
+        }
+        else if (key == "every")
+        {
+            if (ReadNumber(value, step.every, read) && step.every <= 0.0)
+            {
+                read.Fail("a click cannot repeat every 0 seconds or less");
+            }
+        }
+        else
+        {
+            read.Fail("unknown key \"" + key + "\" (a step has \"at\", \"stick\", \"click\" and \"every\")");
+        }
+    }
+    if (!hasAt && !json.contains("at"))
+    {
+        read.Fail("a step needs \"at\", its time in seconds");
+    }
+    if (step.stick.has_value() == !step.click.empty())
+    {
+        read.Fail("a step is either a \"stick\" position or a \"click\"");
+    }
+    if (step.every > 0.0 && step.click.empty())
+    {
+        read.Fail("only a click repeats (\"every\")");
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<InputScript::Step>> InputScript::Read(const std::filesystem::path& file,
+                                                                 std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+    {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+
+    ReadContext read(file.string(), ReadMode::Strict);
+    nlohmann::json json;
+    std::vector<Step> steps;
+    if (ParseJson(buffer.str(), json, read))
+    {
+        if (!json.is_object() || !json.contains("steps"))
+        {
+            read.Fail("expected an object with \"steps\"");
+        }
+        else
+        {
+            for (const auto& [key, value] : json.items())
+            {
+                if (key != "steps")
+                {
+                    auto scope = read.Enter(key);
+                    read.Fail("unknown key \"" + key + "\"");
+                }
+            }
+            auto scope = read.Enter("steps");
+            const nlohmann::json& list = json["steps"];
+            if (!list.is_array())
+            {
+                read.Fail("expected a list of steps");
+            }
+            else
+            {
+                double last = 0.0;
+                for (std::size_t i = 0; i < list.size(); ++i)
+                {
+                    auto item = read.Enter(i);
+                    Step step;
+                    ReadStep(list[i], step, read);
+                    if (step.at < last)
+                    {
+                        read.Fail("steps are in time order: this one comes before the one above");
+                    }
+                    last = std::max(last, step.at);
+                    steps.push_back(std::move(step));
+                }
+            }
+        }
+    }
+    if (!read.Ok())
+    {
+        error = read.ErrorText();
+        return std::nullopt;
+    }
+    return steps;
+}
+
+void InputScript::OnStart()
+{
+    startedAt_ = GetWorld().Time().Now();
+}
+
+void InputScript::OnUpdate()
+{
+    const double now = GetWorld().Time().Now() - startedAt_;
+    while (next_ < steps_.size() && steps_[next_].at <= now)
+    {
+        Play(steps_[next_]);
+        ++next_;
+    }
+    UiDriver driver(GetWorld());
+    for (Repeat& repeat : repeats_)
+    {
+        if (repeat.due <= now)
+        {
+            driver.Click(repeat.click);
+            repeat.due += repeat.every;
+        }
+    }
+}
+
+void InputScript::Play(const Step& step)
+{
+    UiDriver driver(GetWorld());
+    if (step.stick)
+    {
+        if (!driver.SetJoystick(step.stick->x, step.stick->y))
+        {
+            Log::Format("Input script: no joystick in the scene for the step at {0}s", step.at);
+        }
+        return;
+    }
+    if (step.every > 0.0)
+    {
+        repeats_.push_back(Repeat{step.click, step.every, step.at});
+        return;
+    }
+    if (!driver.Click(step.click))
+    {
+        Log::Format("Input script: nothing to press at \"{0}\" (step at {1}s)", step.click, step.at);
+    }
+}
+
+} // namespace engine
