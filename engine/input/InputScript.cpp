@@ -172,7 +172,11 @@ void InputScript::OnUpdate()
     {
         if (repeat.due <= now)
         {
-            driver.Click(repeat.click);
+            // A repeated press is for things that come and go: one that is not there now is no fault.
+            if (GetWorld().FindByPath(repeat.click))
+            {
+                driver.Click(repeat.click);
+            }
             repeat.due += repeat.every;
         }
     }

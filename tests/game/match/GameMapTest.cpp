@@ -1,0 +1,148 @@
+// The "Game" map as shipped: it loads, every spawn place lies on the walled field, no two
+// randomised spawners share an area (an area keeps one point at a time), and the player spawner
+// makes the selected hero, or the one the command line picked for the run.
+#include "game/GameSetup.h"
+#include "game/combat/PlayerController.h"
+#include "game/match/StarBadgeGameMechanic.h"
+#include "game/progress/GameStateService.h"
+#include "game/spawning/PlayerSpawner.h"
+#include "game/spawning/RandomizedSpawner.h"
+#include "game/spawning/SpawnArea.h"
+#include "game/spawning/Spawner.h"
+
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace
+{
+
+// The inside of the walls.
+constexpr float FieldHalfSize = 20.0f;
+
+std::unique_ptr<engine::World> GameMap()
+{
+    auto world = std::make_unique<engine::World>();
+    game::InstallGame(*world);
+    const engine::LoadResult loaded = world->LoadScene("Game");
+    EXPECT_TRUE(loaded) << loaded.error;
+    return world;
+}
+
+bool OnTheField(const glm::vec3& at, float margin = 0.0f)
+{
+    return std::abs(at.x) + margin < FieldHalfSize && std::abs(at.z) + margin < FieldHalfSize;
+}
+
+TEST(GameMapTest, EverySpawnPlaceIsOnTheFieldAndEachAreaServesOneSpawner)
+{
+    auto world = GameMap();
+    const auto spawners = world->FindAll<game::Spawner>();
+    const auto wild = world->FindAll<game::RandomizedSpawner>();
+    ASSERT_GE(spawners.size(), 2u) << "the hero's spawner and at least one plain one";
+    ASSERT_FALSE(wild.empty());
+
+    for (const game::Spawner* spawner : spawners)
+    {
+        EXPECT_TRUE(OnTheField(spawner->GetTransform().Position())) << spawner->Object().Path();
+        for (const auto& point : spawner->SpawnPoints)
+        {
+            ASSERT_TRUE(point) << spawner->Object().Path();
+            EXPECT_TRUE(OnTheField(point->Position())) << spawner->Object().Path();
+        }
+    }
+    std::set<const game::SpawnArea*> areas;
+    for (const game::RandomizedSpawner* spawner : wild)
+    {
+        ASSERT_FALSE(spawner->waves.empty()) << spawner->Object().Path();
+        for (const game::WaveConfig& wave : spawner->waves)
+        {
+            EXPECT_FALSE(wave.Creatures.empty()) << spawner->Object().Path();
+            EXPECT_GT(wave.Probability, 0.0f) << spawner->Object().Path();
+            EXPECT_LE(wave.Probability, 1.0f) << spawner->Object().Path();
+        }
+        ASSERT_FALSE(spawner->spawnAreas.empty() && spawner->spawnPoints.empty()) << spawner->Object().Path();
+        for (const auto& area : spawner->spawnAreas)
+        {
+            ASSERT_TRUE(area) << spawner->Object().Path();
+            EXPECT_TRUE(areas.insert(area.Get()).second) << spawner->Object().Path() << " shares an area";
+            const glm::vec2 half = area->Size() / 2.0f;
+            const glm::vec3 centre = area->GetTransform().Position();
+            EXPECT_TRUE(OnTheField(centre, std::max(half.x, half.y))) << spawner->Object().Path();
+        }
+    }
+}
+
+TEST(GameMapTest, TheMatchIsAboutThreeMinutesAndItsVerdictIsWithinReach)
+{
+    auto world = GameMap();
+    const game::StarBadgeGameMechanic* match = world->FindFirst<game::StarBadgeGameMechanic>();
+    ASSERT_NE(match, nullptr);
+    EXPECT_GE(match->maxTime, 150);
+    EXPECT_LE(match->maxTime, 210);
+    EXPECT_GE(match->minimumBadgeCountToWin, 1);
+    EXPECT_GE(match->maxBadgeCount, match->minimumBadgeCountToWin);
+    EXPECT_TRUE(match->playerSpawner);
+    EXPECT_TRUE(match->gameStateService);
+    EXPECT_FALSE(match->tutorialSteps.empty());
+}
+
+TEST(GameMapTest, ThePlayerSpawnerMakesTheSelectedHeroUnlessTheRunPicksAnother)
+{
+    struct Case
+    {
+        std::optional<std::string> selected;
+        std::optional<std::string> picked;
+        const char* spawned;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, "warrior"}, // nothing chosen yet: the catalogue's first
+        {"caster", std::nullopt, "caster"},
+        {"caster", "archer", "archer"},
+        {std::nullopt, "archer", "archer"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.spawned);
+        auto world = GameMap();
+        game::GameStateService* store = world->FindFirst<game::GameStateService>();
+        ASSERT_NE(store, nullptr);
+        store->SelectedCharacter().Set(c.selected);
+        if (c.picked)
+        {
+            std::string error;
+            ASSERT_TRUE(game::PlayerSpawner::Pick(*world, *c.picked, error)) << error;
+        }
+        world->RunFor(1.0);
+
+        const game::PlayerSpawner* spawner = world->FindFirst<game::PlayerSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        EXPECT_EQ(spawner->HeroId(), c.spawned);
+        ASSERT_TRUE(spawner->creature);
+        EXPECT_NE(spawner->creature->GetComponent<game::PlayerController>(), nullptr);
+        EXPECT_EQ(world->FindAll<game::PlayerController>().size(), 1u);
+        EXPECT_EQ(store->SelectedCharacter().Value(), c.selected) << "a pick lasts for the run only";
+    }
+}
+
+TEST(GameMapTest, APickNamesWhatIsWrong)
+{
+    auto world = GameMap();
+    std::string error;
+    EXPECT_FALSE(game::PlayerSpawner::Pick(*world, "nobody", error));
+    EXPECT_EQ(error, "no hero \"nobody\" in the catalogue; its heroes are: warrior, archer, caster");
+
+    engine::World empty;
+    game::InstallGame(empty);
+    EXPECT_FALSE(game::PlayerSpawner::Pick(empty, "archer", error));
+    EXPECT_NE(error.find("needs a scene with a player spawner"), std::string::npos) << error;
+}
+
+} // namespace
