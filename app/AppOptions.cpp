@@ -10,10 +10,8 @@ std::string Usage()
 {
     return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
            "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
-           "                 [--scene Arena|Game --hero ID] [--scene NAME --tab N] [--input SCRIPT.json]
-"
-           "                 [--headless --press PATH ...]
-";
+           "                 [--scene Arena|Game --hero ID] [--scene NAME --tab N] [--input SCRIPT.json]\n"
+           "                 [--headless --press PATH ...]\n";
 }
 
 namespace

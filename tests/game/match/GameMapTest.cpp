@@ -3,6 +3,8 @@
 // makes the selected hero, or the one the command line picked for the run.
 #include "game/GameSetup.h"
 #include "game/combat/PlayerController.h"
+#include "game/match/LockedItem.h"
+#include "game/match/StarBadge.h"
 #include "game/match/StarBadgeGameMechanic.h"
 #include "game/progress/GameStateService.h"
 #include "game/spawning/PlayerSpawner.h"
@@ -92,6 +94,15 @@ TEST(GameMapTest, TheMatchIsAboutThreeMinutesAndItsVerdictIsWithinReach)
     EXPECT_TRUE(match->playerSpawner);
     EXPECT_TRUE(match->gameStateService);
     EXPECT_FALSE(match->tutorialSteps.empty());
+    // More badges than a win needs, and every one the early end asks for lies on the map.
+    const auto badges = world->FindAll<game::StarBadge>();
+    EXPECT_GT(static_cast<int>(badges.size()), match->minimumBadgeCountToWin);
+    EXPECT_GE(static_cast<int>(badges.size()), match->maxBadgeCount);
+    for (const game::StarBadge* badge : badges)
+    {
+        EXPECT_TRUE(OnTheField(badge->GetTransform().Position(), 0.5f)) << badge->Object().Path();
+    }
+    EXPECT_GE(world->FindAll<game::LockedItem>().size(), 2u);
 }
 
 TEST(GameMapTest, ThePlayerSpawnerMakesTheSelectedHeroUnlessTheRunPicksAnother)
