@@ -66,6 +66,10 @@ class LobbyHomeScreenTest : public ::testing::Test
         {
             device->WriteAsset("scenes/Game.json", *gameScene);
         }
+        else
+        {
+            device->RemoveAsset("scenes/Game.json");
+        }
     }
 
     // Opens the lobby on stored progress `progress` (none: a first start) and runs its first frame.

@@ -76,6 +76,15 @@ class GameDevice
         copy_->Write("assets/" + relative, text);
     }
 
+    // Removes a file from the copy of the assets, e.g. the shipped match scene.
+    void RemoveAsset(const std::string& relative) const
+    {
+        if (copy_)
+        {
+            std::filesystem::remove(assetDir_ / relative);
+        }
+    }
+
     engine::Preferences& Prefs() const { return *prefs_; }
 
   private:
