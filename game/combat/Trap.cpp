@@ -3,6 +3,7 @@
 #include "game/combat/Target.h"
 #include "game/combat/TargetContainingRange.h"
 
+#include "engine/effects/EffectWait.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -113,15 +114,7 @@ engine::Task<void> Trap::PlayBurst()
     {
         co_return;
     }
-    burst->Play();
-    engine::Ref<engine::ParticleEffect> handle = particleSystem;
-    // A named wait: g++ may end temporaries of a co_await expression too early.
-    auto finished = engine::WaitWhile(GetWorld().Routines(),
-                                      [handle]
-                                      {
-                                          const engine::ParticleEffect* effect = handle.Get();
-                                          return effect && effect->IsPlaying();
-                                      });
+    auto finished = engine::PlayToTheEnd(GetWorld().Routines(), *burst);
     co_await finished;
 }
 

@@ -1,6 +1,7 @@
 #include "game/growth/Experience.h"
 
 #include "engine/core/Log.h"
+#include "engine/effects/EffectWait.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -51,14 +52,7 @@ engine::Task<void> Experience::ReceiveExperience()
     }
     if (engine::ParticleEffect* effect = particles.Get())
     {
-        effect->Play();
-        engine::Ref<engine::ParticleEffect> handle = particles;
-        auto finished = engine::WaitWhile(GetWorld().Routines(),
-                                          [handle]
-                                          {
-                                              const engine::ParticleEffect* playing = handle.Get();
-                                              return playing && playing->IsPlaying();
-                                          });
+        auto finished = engine::PlayToTheEnd(GetWorld().Routines(), *effect);
         co_await finished;
     }
     GetWorld().Destroy(Object());

@@ -1,6 +1,7 @@
 #include "game/match/GameKey.h"
 
 #include "engine/core/Log.h"
+#include "engine/effects/EffectWait.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -47,14 +48,7 @@ engine::Task<void> GameKey::ReceiveKey()
     }
     if (engine::ParticleEffect* effect = particles.Get())
     {
-        effect->Play();
-        engine::Ref<engine::ParticleEffect> handle = particles;
-        auto finished = engine::WaitWhile(GetWorld().Routines(),
-                                          [handle]
-                                          {
-                                              const engine::ParticleEffect* playing = handle.Get();
-                                              return playing && playing->IsPlaying();
-                                          });
+        auto finished = engine::PlayToTheEnd(GetWorld().Routines(), *effect);
         co_await finished;
     }
     GetWorld().Destroy(Object());

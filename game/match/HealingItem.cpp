@@ -1,5 +1,6 @@
 #include "game/match/HealingItem.h"
 
+#include "engine/effects/EffectWait.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -39,14 +40,7 @@ engine::Task<void> HealingItem::ReceiveHealing()
     }
     if (engine::ParticleEffect* effect = particles.Get())
     {
-        effect->Play();
-        engine::Ref<engine::ParticleEffect> handle = particles;
-        auto finished = engine::WaitWhile(GetWorld().Routines(),
-                                          [handle]
-                                          {
-                                              const engine::ParticleEffect* playing = handle.Get();
-                                              return playing && playing->IsPlaying();
-                                          });
+        auto finished = engine::PlayToTheEnd(GetWorld().Routines(), *effect);
         co_await finished;
     }
     GetWorld().Destroy(Object());

@@ -3,6 +3,7 @@
 #include "game/match/StarBadgeGameMechanic.h"
 
 #include "engine/core/Log.h"
+#include "engine/effects/EffectWait.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -46,19 +47,13 @@ engine::Task<void> StarBadge::ReceiveItem()
     }
     else
     {
-        engine::Log::Format("StarBadge on \"{0}\": no StarBadgeGameMechanic in the scene; the badge is not counted",
-                            Object().Path());
+        engine::Log::Format(
+            "StarBadge on \"{0}\": no StarBadgeGameMechanic in the scene; the badge is not counted",
+            Object().Path());
     }
     if (engine::ParticleEffect* effect = particles.Get())
     {
-        effect->Play();
-        engine::Ref<engine::ParticleEffect> handle = particles;
-        auto finished = engine::WaitWhile(GetWorld().Routines(),
-                                          [handle]
-                                          {
-                                              const engine::ParticleEffect* playing = handle.Get();
-                                              return playing && playing->IsPlaying();
-                                          });
+        auto finished = engine::PlayToTheEnd(GetWorld().Routines(), *effect);
         co_await finished;
     }
     GetWorld().Destroy(Object());
