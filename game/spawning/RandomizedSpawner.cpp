@@ -2,6 +2,7 @@
 
 #include "game/combat/MortalCharacter.h"
 #include "game/match/InGameTimer.h"
+#include "game/spawning/CreatureWatch.h"
 #include "game/spawning/ObjectDelayedCreator.h"
 #include "game/spawning/SpawnArea.h"
 #include "game/spawning/SpawnPlace.h"
@@ -14,7 +15,6 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 namespace game
@@ -163,22 +163,8 @@ engine::Task<bool> RandomizedSpawner::SpawnFrom(size_t wave)
     }
     const engine::Ref<MortalCharacter> mortal(*character);
 
-    auto guard = engine::Delay(routines, 1.0, token);
-    co_await guard;
-    if (mortal && !mortal->IsDead.Value())
-    {
-        auto died = std::make_shared<bool>(false);
-        engine::Subscription watch = mortal->IsDead.Subscribe(
-            [died](bool dead)
-            {
-                if (dead)
-                {
-                    *died = true;
-                }
-            });
-        auto death = engine::WaitUntil(routines, [died, mortal] { return *died || !mortal; });
-        co_await death;
-    }
+    auto lifetime = WaitOutCreature(routines, mortal, token);
+    co_await lifetime;
     co_return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/combat/MortalCharacter.h"
 #include "game/match/InGameTimer.h"
+#include "game/spawning/CreatureWatch.h"
 #include "game/spawning/SpawnPlace.h"
 
 #include "engine/core/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace game
 {
@@ -103,22 +103,8 @@ engine::Task<void> Spawner::Spawn()
         }
         const engine::Ref<MortalCharacter> mortal(*character);
 
-        auto guard = engine::Delay(routines, 1.0, token);
-        co_await guard;
-        if (mortal && !mortal->IsDead.Value())
-        {
-            auto died = std::make_shared<bool>(false);
-            engine::Subscription watch = mortal->IsDead.Subscribe(
-                [died](bool dead)
-                {
-                    if (dead)
-                    {
-                        *died = true;
-                    }
-                });
-            auto death = engine::WaitUntil(routines, [died, mortal] { return *died || !mortal; });
-            co_await death;
-        }
+        auto lifetime = WaitOutCreature(routines, mortal, token);
+        co_await lifetime;
 
         wave = std::min(wave + 1, creatureTemplates.size() - 1);
         auto respawn = engine::Delay(routines, static_cast<double>(respawnTime), token);
