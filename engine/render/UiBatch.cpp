@@ -175,6 +175,8 @@ void main()
             dist = Diamond(vLocal, halfSize);
         else if (shape == 7)
             dist = Heart(vLocal, halfSize);
+        else if (shape == 9)
+            dist = max(abs(Ellipse(vLocal, halfSize - vShape.w * 0.5)) - vShape.w * 0.5, vLocal.x);
         else
             dist = RoundedRect(vLocal, halfSize, vShape.w);
         alpha = clamp(0.5 - dist, 0.0, 1.0);

@@ -33,6 +33,7 @@ enum class UiShape
     Diamond = 6,  // corners at the middles of the quad's sides
     Heart = 7,
     Picture = 8, // a texture with premultiplied alpha, such as a camera's picture
+    Arc = 9,     // the left half of a ring `corner` pixels thick, cut square at the top and bottom
 };
 
 // A quad on screen: its centre, half size and rotation (radians, clockwise on screen).

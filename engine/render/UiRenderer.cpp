@@ -71,24 +71,27 @@ UiQuad QuadOf(const PixelRect& r, float shrink = 1.0f)
     return UiQuad{r.Centre(), r.Size() * 0.5f * shrink, 0.0f};
 }
 
-void DrawPicture(UiBatch& batch, const PictureInfo& picture, const PixelRect& r, glm::vec4 colour,
-                 float shrink, unsigned texture)
+// One flat shape filling `q` (which may be turned).
+void DrawShape(UiBatch& batch, PictureShape shape, const UiQuad& q, glm::vec4 colour, float cornerRadius,
+               float thickness)
 {
-    const UiQuad q = QuadOf(r, shrink);
     const float shortSide = std::min(q.halfSize.x, q.halfSize.y) * 2.0f;
-    switch (picture.shape)
+    switch (shape)
     {
     case PictureShape::Rect:
         batch.Shape(UiShape::Rect, q, colour);
         break;
     case PictureShape::RoundedRect:
-        batch.Shape(UiShape::Rect, q, colour, picture.cornerRadius * shortSide);
+        batch.Shape(UiShape::Rect, q, colour, cornerRadius * shortSide);
         break;
     case PictureShape::Circle:
         batch.Shape(UiShape::Ellipse, q, colour);
         break;
     case PictureShape::Ring:
-        batch.Shape(UiShape::Ring, q, colour, 0.16f * shortSide);
+        batch.Shape(UiShape::Ring, q, colour, thickness * shortSide);
+        break;
+    case PictureShape::Arc:
+        batch.Shape(UiShape::Arc, q, colour, thickness * shortSide);
         break;
     case PictureShape::Star:
         batch.Shape(UiShape::Star, q, colour);
@@ -108,12 +111,12 @@ void DrawPicture(UiBatch& batch, const PictureInfo& picture, const PixelRect& r,
     case PictureShape::Crystal:
     {
         // A gem: the stone, a lighter upper facet, a glint.
-        batch.Shape(UiShape::Diamond, UiQuad{q.centre, q.halfSize * glm::vec2(0.8f, 1.0f), 0.0f},
+        batch.Shape(UiShape::Diamond, UiQuad{q.centre, q.halfSize * glm::vec2(0.8f, 1.0f), q.rotation},
                     Rgb(colour, 0.8f));
-        batch.Shape(
-            UiShape::Diamond,
-            UiQuad{q.centre - glm::vec2(0, q.halfSize.y * 0.25f), q.halfSize * glm::vec2(0.5f, 0.6f), 0.0f},
-            glm::mix(colour, glm::vec4(1, 1, 1, colour.a), 0.3f));
+        batch.Shape(UiShape::Diamond,
+                    UiQuad{q.centre - glm::vec2(0, q.halfSize.y * 0.25f), q.halfSize * glm::vec2(0.5f, 0.6f),
+                           q.rotation},
+                    glm::mix(colour, glm::vec4(1, 1, 1, colour.a), 0.3f));
         break;
     }
     case PictureShape::Heart:
@@ -126,7 +129,34 @@ void DrawPicture(UiBatch& batch, const PictureInfo& picture, const PixelRect& r,
         batch.Shape(UiShape::Triangle, q, colour);
         break;
     case PictureShape::RenderTarget:
+    case PictureShape::Layered:
+        break; // not flat shapes; the catalog keeps them out of layers
+    }
+}
+
+void DrawPicture(UiBatch& batch, const PictureInfo& picture, const PixelRect& r, glm::vec4 colour,
+                 float shrink, unsigned texture)
+{
+    const UiQuad q = QuadOf(r, shrink);
+    switch (picture.shape)
+    {
+    case PictureShape::RenderTarget:
         batch.Picture(q.centre - q.halfSize, q.centre + q.halfSize, texture, colour);
+        break;
+    case PictureShape::Layered:
+    {
+        const glm::vec2 min = q.centre - q.halfSize;
+        const glm::vec2 size = q.halfSize * 2.0f;
+        for (const PictureLayer& layer : picture.layers)
+        {
+            const UiQuad part{min + layer.center * size, layer.size * size * 0.5f,
+                              glm::radians(layer.rotation)};
+            DrawShape(batch, layer.shape, part, layer.color * colour, layer.cornerRadius, layer.thickness);
+        }
+        break;
+    }
+    default:
+        DrawShape(batch, picture.shape, q, colour, picture.cornerRadius, 0.16f);
         break;
     }
 }

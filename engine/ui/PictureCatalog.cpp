@@ -8,6 +8,22 @@
 #include <fstream>
 #include <sstream>
 
+template <> struct engine::RecordFields<engine::PictureLayer>
+{
+    static const RecordCodec<PictureLayer>& Get()
+    {
+        static const auto codec = RecordCodec<PictureLayer>()
+                                      .Field("shape", &PictureLayer::shape)
+                                      .Field("color", &PictureLayer::color)
+                                      .Field("center", &PictureLayer::center)
+                                      .Field("size", &PictureLayer::size)
+                                      .Field("rotation", &PictureLayer::rotation)
+                                      .Field("cornerRadius", &PictureLayer::cornerRadius)
+                                      .Field("thickness", &PictureLayer::thickness);
+        return codec;
+    }
+};
+
 template <> struct engine::RecordFields<engine::PictureInfo>
 {
     static const RecordCodec<PictureInfo>& Get()
@@ -17,7 +33,8 @@ template <> struct engine::RecordFields<engine::PictureInfo>
                                       .Field("shape", &PictureInfo::shape)
                                       .Field("color", &PictureInfo::color)
                                       .Field("cornerRadius", &PictureInfo::cornerRadius)
-                                      .Field("size", &PictureInfo::size);
+                                      .Field("size", &PictureInfo::size)
+                                      .Field("layers", &PictureInfo::layers);
         return codec;
     }
 };
@@ -56,6 +73,57 @@ bool CheckSize(const nlohmann::json& entry, const PictureInfo& info, ReadContext
         }
     }
     return true;
+}
+
+// A layered picture is a list of flat shapes, each placed inside the picture's rectangle; nothing
+// else has layers.
+bool CheckLayers(const nlohmann::json& entry, const PictureInfo& info, ReadContext& read)
+{
+    const bool layered = info.shape == PictureShape::Layered;
+    if (!entry.contains("layers"))
+    {
+        if (layered)
+        {
+            read.Fail("a layered picture needs \"layers\"");
+        }
+        return !layered;
+    }
+    auto scope = read.Enter("layers");
+    if (!layered)
+    {
+        read.Fail("only a layered picture has layers");
+        return false;
+    }
+    if (info.layers.empty())
+    {
+        read.Fail("expected at least one layer");
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < info.layers.size(); ++i)
+    {
+        auto item = read.Enter(i);
+        const PictureLayer& layer = info.layers[i];
+        if (layer.shape == PictureShape::RenderTarget || layer.shape == PictureShape::Layered)
+        {
+            auto shapeScope = read.Enter("shape");
+            read.Fail("a layer is a flat shape, not a renderTarget or layered picture");
+            ok = false;
+        }
+        if (!(layer.size.x > 0.0f && layer.size.y > 0.0f && layer.size.x <= 4.0f && layer.size.y <= 4.0f))
+        {
+            auto sizeScope = read.Enter("size");
+            read.Fail("expected two fractions of the picture above 0 and at most 4");
+            ok = false;
+        }
+        if (!std::isfinite(layer.center.x) || !std::isfinite(layer.center.y) ||
+            !std::isfinite(layer.rotation))
+        {
+            read.Fail("expected finite numbers");
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 } // namespace
@@ -139,7 +207,8 @@ bool PictureCatalog::LoadText(std::string_view text, const std::string& displayN
                         read.Fail("an id cannot be empty");
                         continue;
                     }
-                    if (!CheckSize(list[i], info, read))
+                    const bool sized = CheckSize(list[i], info, read);
+                    if (!CheckLayers(list[i], info, read) || !sized)
                     {
                         continue;
                     }

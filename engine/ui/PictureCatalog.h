@@ -16,6 +16,21 @@
 // An image showing it shows the camera's latest picture, stretched over the
 // image's rectangle and tinted; until a camera has drawn it, nothing.
 //
+// A "layered" picture is a small drawing made of flat shapes, painted in list
+// order over one another (portraits, the chest, tokens):
+//   {"id": "chest", "shape": "layered", "layers": [
+//     {"shape": "roundedRect", "center": [0.5, 0.62], "size": [0.9, 0.55], "color": [0.6, 0.36, 0.16, 1]},
+//     {"shape": "rect", "center": [0.5, 0.5], "size": [0.12, 0.9], "rotation": 30}
+//   ]}
+// A layer's "center" and "size" are fractions of the image's rectangle (x to
+// the right, y down, as on screen; defaults: the middle, the whole rectangle),
+// "rotation" turns it clockwise by that many degrees about its centre, and
+// "color" and "cornerRadius" mean what they mean for a picture, and "thickness"
+// (a fraction of the layer's shorter side, default 0.16) is a ring's or arc's. Layers are flat
+// shapes only: no render target, no layered picture inside another. Drawn as
+// quads of the UI's one batch, so a drawing costs no texture and no draw call
+// of its own, and headless runs only read the numbers.
+//
 // A picture id nobody listed is reported once per catalog (one log line) and
 // shows as a plain white rectangle, so a typo is visible without breaking a screen.
 #include "engine/serial/EnumNames.h"
@@ -47,7 +62,20 @@ enum class PictureShape
     Heart,
     Diamond,
     Triangle,
+    Arc, // the left half of a ring; turn it to face another way
     RenderTarget,
+    Layered,
+};
+
+struct PictureLayer
+{
+    PictureShape shape = PictureShape::Rect;
+    glm::vec4 color{1.0f};
+    glm::vec2 center{0.5f};
+    glm::vec2 size{1.0f};
+    float rotation = 0.0f; // degrees, clockwise on screen
+    float cornerRadius = 0.2f;
+    float thickness = 0.16f; // rings and arcs: a fraction of the layer's shorter side
 };
 
 struct PictureInfo
@@ -56,7 +84,8 @@ struct PictureInfo
     PictureShape shape = PictureShape::Rect;
     glm::vec4 color{1.0f};
     float cornerRadius = 0.2f;
-    glm::vec2 size{0.0f}; // pixels, whole numbers; render targets only
+    glm::vec2 size{0.0f};             // pixels, whole numbers; render targets only
+    std::vector<PictureLayer> layers; // layered pictures only
 
     glm::ivec2 PixelSize() const { return glm::ivec2(size); }
 };
@@ -88,7 +117,7 @@ class PictureCatalog
 
 template <> struct engine::EnumNames<engine::PictureShape>
 {
-    static constexpr std::array<std::pair<engine::PictureShape, std::string_view>, 11> values{{
+    static constexpr std::array<std::pair<engine::PictureShape, std::string_view>, 13> values{{
         {engine::PictureShape::Rect, "rect"},
         {engine::PictureShape::RoundedRect, "roundedRect"},
         {engine::PictureShape::Circle, "circle"},
@@ -99,6 +128,8 @@ template <> struct engine::EnumNames<engine::PictureShape>
         {engine::PictureShape::Heart, "heart"},
         {engine::PictureShape::Diamond, "diamond"},
         {engine::PictureShape::Triangle, "triangle"},
+        {engine::PictureShape::Arc, "arc"},
         {engine::PictureShape::RenderTarget, "renderTarget"},
+        {engine::PictureShape::Layered, "layered"},
     }};
 };

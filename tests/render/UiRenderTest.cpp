@@ -42,7 +42,13 @@ class UiRender : public RenderTest
     {
         dir.Write("ui/pictures.json", R"({"pictures": [
             {"id": "dot", "shape": "circle", "color": [1, 0, 0, 1]},
-            {"id": "block", "shape": "rect", "color": [1, 0, 0, 1]}
+            {"id": "block", "shape": "rect", "color": [1, 0, 0, 1]},
+            {"id": "drawing", "shape": "layered", "layers": [
+                {"shape": "rect", "color": [0, 0, 1, 1]},
+                {"shape": "rect", "center": [0.75, 0.5], "size": [0.5, 1], "color": [1, 0, 0, 1]},
+                {"shape": "arc", "center": [0.25, 0.5], "size": [0.4, 0.8], "thickness": 0.25, "color": [0, 1, 0, 1]},
+                {"shape": "rect", "center": [0.5, 0.2], "size": [0.05, 0.3], "rotation": 90, "color": [1, 1, 0, 1]}
+            ]}
         ]})");
         return dir.Path();
     }
@@ -84,6 +90,24 @@ TEST_F(UiRender, PicturesShowTheirShapeInPictureColourTimesTint)
     EXPECT_FALSE(ColourNear(MeanAround(image, Px(120, 120), 1), {1, 0, 0, 1}, 0.4f));
     EXPECT_TRUE(ColourNear(MeanAround(image, Px(620, 120), 1), {0.5f, 0, 0, 1}, 0.05f));
     EXPECT_TRUE(ColourNear(MeanAround(image, Px(800, 300)), {0.5f, 0, 0, 1}, 0.05f));
+}
+
+TEST_F(UiRender, ALayeredPictureDrawsItsLayersInOrderWhereTheyArePlacedInTheImage)
+{
+    // 800 canvas units square at (100, 100): a picture fraction f lies at 100 + 800 f.
+    Picture(Box("drawing", 100, 100, 800, 800), "drawing", {0.5f, 1, 1, 1});
+    const engine::RgbaImage image = Render(world);
+    auto at = [&](float fx, float fy) { return MeanAround(image, Px(100 + 800 * fx, 100 + 800 * fy), 1); };
+
+    EXPECT_TRUE(ColourNear(at(0.3f, 0.9f), {0, 0, 1, 1}, 0.05f)) << "the first layer fills the image";
+    EXPECT_TRUE(ColourNear(at(0.9f, 0.9f), {0.5f, 0, 0, 1}, 0.05f))
+        << "the second covers the right half, tinted";
+    EXPECT_TRUE(ColourNear(at(0.09f, 0.5f), {0, 1, 0, 1}, 0.05f)) << "the arc's left half";
+    EXPECT_TRUE(ColourNear(at(0.41f, 0.5f), {0, 0, 1, 1}, 0.05f)) << "an arc has no right half";
+    EXPECT_TRUE(ColourNear(at(0.4f, 0.2f), {0.5f, 1, 0, 1}, 0.05f)) << "a turned bar lies across";
+    EXPECT_TRUE(ColourNear(at(0.49f, 0.08f), {0, 0, 1, 1}, 0.05f)) << "and no longer stands upright";
+    EXPECT_FALSE(ColourNear(MeanAround(image, Px(95, 95), 1), {0, 0, 1, 1}, 0.4f))
+        << "nothing outside the image";
 }
 
 TEST_F(UiRender, AButtonLooksPressedWhileHeldAndGreyWhenNotInteractable)

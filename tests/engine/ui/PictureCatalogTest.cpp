@@ -46,6 +46,38 @@ TEST(PictureCatalogTest, ARenderTargetIsAPictureWithASizeThatImagesCanShow)
     EXPECT_FALSE(log.Contains("Unknown picture")) << "headless, the picture is still a known name and size";
 }
 
+TEST(PictureCatalogTest, ALayeredPictureKeepsItsLayersInOrderWithTheirDefaults)
+{
+    PictureCatalog catalog;
+    std::string error;
+    ASSERT_TRUE(catalog.LoadText(R"({"pictures": [{"id": "chest", "shape": "layered", "layers": [
+        {"shape": "roundedRect", "color": [0.6, 0.4, 0.2, 1], "center": [0.5, 0.6], "size": [0.9, 0.5],
+         "cornerRadius": 0.1},
+        {"shape": "arc", "rotation": 30, "thickness": 0.05},
+        {"shape": "coin"}]}]})",
+                                 "ui/pictures.json", error))
+        << error;
+    const PictureInfo* chest = catalog.Find("chest");
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->shape, PictureShape::Layered);
+    ASSERT_EQ(chest->layers.size(), 3u);
+    const PictureLayer& body = chest->layers[0];
+    EXPECT_EQ(body.shape, PictureShape::RoundedRect);
+    EXPECT_EQ(body.color, glm::vec4(0.6f, 0.4f, 0.2f, 1));
+    EXPECT_EQ(body.center, glm::vec2(0.5f, 0.6f));
+    EXPECT_EQ(body.size, glm::vec2(0.9f, 0.5f));
+    EXPECT_FLOAT_EQ(body.cornerRadius, 0.1f);
+    const PictureLayer& arc = chest->layers[1];
+    EXPECT_EQ(arc.shape, PictureShape::Arc);
+    EXPECT_FLOAT_EQ(arc.rotation, 30.0f);
+    EXPECT_FLOAT_EQ(arc.thickness, 0.05f);
+    const PictureLayer& coin = chest->layers[2];
+    EXPECT_EQ(coin.center, glm::vec2(0.5f)) << "a layer fills the picture unless placed";
+    EXPECT_EQ(coin.size, glm::vec2(1.0f));
+    EXPECT_EQ(coin.color, glm::vec4(1.0f));
+    EXPECT_FLOAT_EQ(coin.rotation, 0.0f);
+}
+
 struct BadCatalog
 {
     const char* text;
@@ -78,6 +110,24 @@ TEST(PictureCatalogTest, BadFilesNameTheFileAndThePlace)
          "ui/pictures.json: /pictures/0/size: expected two whole numbers"},
         {R"({"pictures": [{"id": "a", "shape": "renderTarget", "size": [64, 5000]}]})",
          "ui/pictures.json: /pictures/0/size: expected two whole numbers"},
+        {R"({"pictures": [{"id": "a", "shape": "layered"}]})",
+         "ui/pictures.json: /pictures/0: a layered picture needs \"layers\""},
+        {R"({"pictures": [{"id": "a", "shape": "layered", "layers": []}]})",
+         "ui/pictures.json: /pictures/0/layers: expected at least one layer"},
+        {R"({"pictures": [{"id": "a", "shape": "star", "layers": [{"shape": "rect"}]}]})",
+         "ui/pictures.json: /pictures/0/layers: only a layered picture has layers"},
+        {R"({"pictures": [{"id": "a", "shape": "layered", "layers": [{"shape": "rect"}, {"shape": "layered"}]}]})",
+         "ui/pictures.json: /pictures/0/layers/1/shape: a layer is a flat shape"},
+        {R"({"pictures": [{"id": "a", "shape": "layered", "layers": [{"shape": "renderTarget"}]}]})",
+         "ui/pictures.json: /pictures/0/layers/0/shape: a layer is a flat shape"},
+        {R"({"pictures": [{"id": "a", "shape": "layered", "layers": [{"shape": "rect", "size": [0, 0.5]}]}]})",
+         "ui/pictures.json: /pictures/0/layers/0/size: expected two fractions of the picture above 0"},
+        {R"({"pictures": [{"id": "a", "shape": "layered", "layers": [{"shape": "rect", "size": [0.5, 9]}]}]})",
+         "ui/pictures.json: /pictures/0/layers/0/size: expected two fractions"},
+        {R"({"pictures": [{"id": "a", "shape": "layered", "layers": [{"shape": "rect", "colour": [1, 1, 1, 1]}]}]})",
+         "ui/pictures.json: /pictures/0/layers/0: unknown field \"colour\""},
+        {R"({"pictures": [{"id": "a", "shape": "layered", "layers": [{"shape": "blob"}]}]})",
+         "ui/pictures.json: /pictures/0/layers/0/shape: expected one of"},
     };
     for (const BadCatalog& c : cases)
     {
