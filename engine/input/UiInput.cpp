@@ -3,6 +3,8 @@
 #include "engine/core/HookGuard.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 #include <glm/geometric.hpp>
@@ -164,6 +166,37 @@ void UiInput::Release(int pointerId, glm::vec2 screen, bool allowClick)
     lastClicked_ = pointer.click.component.Get()->Object().Handle();
     ++clickCount_;
     CallHandler("OnPointerClick", pointer.click.component.Get(), [&] { click->OnPointerClick(event); });
+}
+
+bool UiInput::PressDefaultButton()
+{
+    // The keys' own finger: never one the mouse, a touch or a driver holds.
+    constexpr int kKeysPointer = -1;
+    UiSystem::UpdateLayouts(world_);
+    for (Button* button : world_.FindAll<Button>())
+    {
+        const RectTransform* rect = button->Object().GetComponent<RectTransform>();
+        if (!button->defaultButton || !button->IsInteractable() || !rect)
+        {
+            continue;
+        }
+        const glm::vec2 centre = rect->ScreenRect().Center();
+        // The button a tap there would reach: the nearest one at or above what the tap hits.
+        SceneObject* hit = UiSystem::HitTest(world_, centre);
+        while (hit && !hit->GetComponent<Button>())
+        {
+            const Transform* parent = hit->GetTransform().Parent();
+            hit = parent ? &parent->Object() : nullptr;
+        }
+        if (hit != &button->Object())
+        {
+            continue;
+        }
+        PointerDown(centre, kKeysPointer);
+        PointerUp(centre, kKeysPointer);
+        return true;
+    }
+    return false;
 }
 
 } // namespace engine

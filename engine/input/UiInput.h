@@ -53,6 +53,12 @@ class UiInput : public WorldSystem
     void SetControllerStick(glm::vec2 axes) { controllerStick_ = axes; }
     glm::vec2 ControllerStick() const { return controllerStick_; }
 
+    // Space, Enter or a controller's A: a tap at the centre of the first default
+    // button (scene order) that is active, interactable and in plain sight there.
+    // A button something covers (a popup over the screen) is left alone, and so
+    // is whatever covers it. True when a button was pressed.
+    bool PressDefaultButton();
+
     // The object whose click handler took the most recent click (empty if none yet).
     const Ref<SceneObject>& LastClicked() const { return lastClicked_; }
     // Clicks delivered so far, to tell a new click from an old one on the same object.

@@ -4,6 +4,8 @@
 // flag off, or a CanvasGroup above says so. A non-interactable button still
 // catches the pointer, so a click on it never falls through to what is behind.
 // IsPressed is true from a press on an interactable button until its release.
+// A default button is the one a screen's keys press (Space, Enter, a controller's
+// A): see UiInput::PressDefaultButton.
 #include "engine/core/EventStream.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/scene/Component.h"
@@ -20,6 +22,7 @@ class Button : public Component,
 {
   public:
     bool interactable = true;
+    bool defaultButton = false;
 
     EventStream<>& OnClick() { return onClick_; }
     bool IsPressed() const { return pressed_; }

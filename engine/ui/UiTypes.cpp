@@ -62,7 +62,9 @@ void RegisterUiTypes()
         .Field("alignment", &TextLabel::alignment)
         .Field("raycastTarget", &TextLabel::raycastTarget)
         .Field("shrinkToFit", &TextLabel::shrinkToFit);
-    registry.Component<Button>("Button").Field("interactable", &Button::interactable);
+    registry.Component<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("defaultButton", &Button::defaultButton);
     registry.Component<Slider>("Slider")
         .Field("minValue", &Slider::minValue_)
         .Field("maxValue", &Slider::maxValue_)

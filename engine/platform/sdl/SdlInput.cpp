@@ -156,6 +156,10 @@ void SdlInput::Handle(World& world, const SDL_Event& event, FrontEndRequests& re
             requests.back |= code == SDLK_ESCAPE || code == SDLK_AC_BACK;
             requests.toggleFullscreen |= code == SDLK_F11;
             requests.screenshot |= code == SDLK_F12;
+            if ((code == SDLK_SPACE || code == SDLK_RETURN || code == SDLK_KP_ENTER) && input)
+            {
+                input->PressDefaultButton();
+            }
         }
         if (std::optional<Key> key = KeyOf(code); key && input)
         {
@@ -171,6 +175,17 @@ void SdlInput::Handle(World& world, const SDL_Event& event, FrontEndRequests& re
             input->Keys().ReleaseAll();
             mouseDown_ = false;
         }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        // A and Start confirm as Enter does, B and Back go back as Escape does.
+        if ((event.cbutton.button == SDL_CONTROLLER_BUTTON_A ||
+             event.cbutton.button == SDL_CONTROLLER_BUTTON_START) &&
+            input)
+        {
+            input->PressDefaultButton();
+        }
+        requests.back |= event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                         event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK;
         break;
     case SDL_CONTROLLERDEVICEADDED:
         OpenController(event.cdevice.which);

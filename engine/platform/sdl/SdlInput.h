@@ -2,9 +2,11 @@
 // Turns SDL2 events into the engine's input: the mouse is a touch (pointer 0:
 // down, drag, up), real touches are pointers of their own, WASD and the
 // arrows (plus Space, Enter and Escape) go to the keyboard state, a game
-// controller's left stick to UiInput's controller stick. Window keys come
-// back as requests for the loop to act on: Escape asks to go back, F11 to
-// toggle fullscreen, F12 for a screenshot, closing the window to quit.
+// controller's left stick to UiInput's controller stick. Space, Enter and the
+// controller's A or Start press the screen's default button. Window keys come
+// back as requests for the loop to act on: Escape (or the controller's B or
+// Back) asks to go back, F11 to toggle fullscreen, F12 for a screenshot,
+// closing the window to quit.
 // Positions arrive in window coordinates and leave in drawable pixels, the
 // space the UI is laid out in.
 #include <glm/glm.hpp>

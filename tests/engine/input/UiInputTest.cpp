@@ -156,6 +156,39 @@ TEST_F(UiInputTest, NonInteractableButtonsIgnoreClicksButStillBlock)
     EXPECT_EQ(*over.clicks, 1);
 }
 
+TEST_F(UiInputTest, TheKeysPressTheFirstDefaultButtonInPlainSight)
+{
+    CountedButton plain = MakeButton("Plain", 0, 0, 200, 100);
+    CountedButton play = MakeButton("Play", 300, 0, 200, 100);
+    CountedButton refill = MakeButton("Refill", 600, 0, 200, 100);
+    play.button->defaultButton = true;
+    refill.button->defaultButton = true;
+
+    EXPECT_TRUE(t.input->PressDefaultButton());
+    EXPECT_EQ(*play.clicks, 1);
+    EXPECT_EQ(*refill.clicks + *plain.clicks, 0) << "one press, the first default button in scene order";
+
+    play.button->interactable = false;
+    EXPECT_TRUE(t.input->PressDefaultButton());
+    EXPECT_EQ(*refill.clicks, 1) << "a default button that cannot be pressed gives way to the next";
+
+    // A popup over both: its panel catches the tap, so neither default button is in sight, and the
+    // popup's own button, which is no default one, is not pressed by the keys either.
+    play.button->interactable = true;
+    SceneObject& popup = t.Box("Popup", 0, 0, 1000, 300);
+    popup.AddComponent<Image>();
+    CountedButton close = MakeButton("Close", 300, 0, 200, 100, &popup);
+    EXPECT_FALSE(t.input->PressDefaultButton());
+    EXPECT_EQ(*play.clicks + *refill.clicks + *close.clicks, 2);
+
+    close.button->defaultButton = true;
+    EXPECT_TRUE(t.input->PressDefaultButton());
+    EXPECT_EQ(*close.clicks, 1) << "the popup's default button is the one in sight";
+    popup.SetActive(false);
+    EXPECT_TRUE(t.input->PressDefaultButton());
+    EXPECT_EQ(*play.clicks, 2) << "the screen's own once the popup has gone";
+}
+
 TEST_F(UiInputTest, CanvasGroupFadesWithoutChangingHitTesting)
 {
     SceneObject& panel = t.Box("Panel", 0, 0, 600, 600);
