@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/UiDriver.h"
+#include "engine/input/UiInput.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
@@ -337,6 +338,35 @@ TEST_F(LobbyHomeScreenTest, TheTabsShowTheirPagesAndMarkTheTabOnShow)
     EXPECT_EQ(tabPicture("HomeTabButton"), "tab_selected");
     EXPECT_TRUE(ui.Click("Canvas/Menu/Content/Home/StarRoadButton"));
     EXPECT_TRUE(ui.IsActive("Canvas/StarRoadPopup"));
+}
+
+// Space, Enter and a controller's A press the lobby's default button in view: Play on the home page,
+// Refill over it in the energy panel, nothing on the heroes page.
+TEST_F(LobbyHomeScreenTest, TheKeysPressTheDefaultButtonInViewAndNothingElse)
+{
+    Open(R"({"Energy": 1})");
+    engine::UiDriver ui(*world);
+    auto* input = world->GetSystem<engine::UiInput>();
+    auto* menu = world->FindByPath("Canvas/Menu")->GetComponent<engine::PageView>();
+
+    ASSERT_TRUE(ui.Click("Canvas/TopBar/Energy/AddButton"));
+    EXPECT_TRUE(input->PressDefaultButton());
+    EXPECT_EQ(store->Energy().Value(), 5) << "the energy panel's refill, not play under it";
+    EXPECT_EQ(store->SelectedCharacter().Value().value_or(""), "") << "play not pressed";
+    EXPECT_FALSE(ui.IsActive("Canvas/EnergyPanel")) << "a refill closes the panel";
+
+    ASSERT_TRUE(ui.Click("Canvas/BottomBar/HeroesTabButton"));
+    world->RunFor(menu->snapDuration + 0.1);
+    const uint64_t clicks = input->ClickCount();
+    EXPECT_FALSE(input->PressDefaultButton()) << "play is out of view on the heroes page";
+    EXPECT_EQ(input->ClickCount(), clicks);
+
+    ASSERT_TRUE(ui.Click("Canvas/BottomBar/HomeTabButton"));
+    world->RunFor(menu->snapDuration + 0.1);
+    EXPECT_TRUE(input->PressDefaultButton());
+    EXPECT_EQ(store->SelectedCharacter().Value().value_or(""), "warrior") << "play was pressed";
+    ASSERT_NE(KeptPanel(), nullptr);
+    EXPECT_TRUE(KeptPanel()->ActiveSelf()) << "and the match is loading";
 }
 
 // A first visit whose star road hands out tokens before any hero is owned, with the shipped catalogue.
