@@ -13,6 +13,7 @@
 #include "game/match/KeyTypes.h"
 #include "game/match/MatchTypes.h"
 #include "game/match/PickupTypes.h"
+#include "game/match/ResultsTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/progress/StartupTypes.h"
 #include "game/spawning/SpawningTypes.h"
@@ -33,6 +34,7 @@ void RegisterGameTypes()
     RegisterLevelUpHudTypes();
     RegisterArenaTypes();
     RegisterMatchTypes();
+    RegisterResultsTypes();
     RegisterKeyTypes();
     RegisterSpawningTypes();
     RegisterRosterTypes();

@@ -1,6 +1,7 @@
 #include "game/match/StarBadgeGameMechanic.h"
 
 #include "game/combat/MortalCharacter.h"
+#include "game/combat/PlayerController.h"
 #include "game/match/TutorialStep.h"
 #include "game/progress/GameStateService.h"
 #include "game/spawning/PlayerSpawner.h"
@@ -131,6 +132,9 @@ void StarBadgeGameMechanic::WatchHeroes()
         [this](const engine::Ref<engine::SceneObject>& hero)
         {
             engine::SceneObject* root = hero.Get();
+            PlayerController* controller = root ? root->GetComponentInChildren<PlayerController>() : nullptr;
+            heroController = controller ? engine::Ref<PlayerController>(*controller) : engine::Ref<PlayerController>();
+            heroDamageAtDeath = 0;
             MortalCharacter* mortal = root ? root->GetComponentInChildren<MortalCharacter>() : nullptr;
             if (!mortal)
             {
@@ -142,6 +146,10 @@ void StarBadgeGameMechanic::WatchHeroes()
                     if (dead)
                     {
                         _gameEnded = true;
+                        if (const PlayerController* fallen = heroController.Get())
+                        {
+                            heroDamageAtDeath = fallen->TotalDamage();
+                        }
                     }
                 }));
         }));
@@ -163,6 +171,8 @@ void StarBadgeGameMechanic::CheckEndGame()
 {
     const int32_t badges = CollectedBadges.Value();
     verdictBadges = badges;
+    const PlayerController* hero = heroController.Get();
+    verdictDamage = hero ? hero->TotalDamage() : heroDamageAtDeath;
     if (GameStateService* store = gameStateService.Get())
     {
         const GameConfigModel& config = store->Config();

@@ -10,7 +10,8 @@
 // - A badge count past the bonus table (badges collected between two checks) takes the table's
 //   last entry, 0 for an empty table, so the match always ends with its save and its popup.
 // - The badge count and star change the verdict applied are kept (VerdictBadges, VerdictStarChange)
-//   for whatever shows the result afterwards, whatever the counters do later.
+//   for whatever shows the result afterwards, whatever the counters do later; so is the damage the
+//   match's hero had dealt by then (VerdictDamage), taken when it died if it is gone by the verdict.
 // - The countdown never shows a negative time.
 #include "engine/core/ObservableValue.h"
 #include "engine/routine/Task.h"
@@ -33,6 +34,7 @@ namespace game
 {
 
 class GameStateService;
+class PlayerController;
 class PlayerSpawner;
 class TutorialStep;
 
@@ -65,6 +67,7 @@ class StarBadgeGameMechanic final : public engine::Component
     bool HasVerdict() const { return hasVerdict; }
     int32_t VerdictBadges() const { return verdictBadges; }
     int32_t VerdictStarChange() const { return verdictStarChange; }
+    int32_t VerdictDamage() const { return verdictDamage; }
 
     engine::Task<void> Main();
     bool IsTimeOver() const;
@@ -89,6 +92,10 @@ class StarBadgeGameMechanic final : public engine::Component
     bool hasVerdict = false;
     int32_t verdictBadges = 0;
     int32_t verdictStarChange = 0;
+    int32_t verdictDamage = 0;
+    // The current hero's controller, and what it had dealt when it died (it is removed soon after).
+    engine::Ref<PlayerController> heroController;
+    int32_t heroDamageAtDeath = 0;
 };
 
 } // namespace game

@@ -79,6 +79,12 @@ engine::Task<void> SceneSwitch::Switch(engine::World& world, std::string sceneNa
     co_await run;
 }
 
+engine::Task<void> SceneSwitch::Switch(engine::World& world, int buildIndex)
+{
+    auto run = Run(world, std::string(), buildIndex);
+    co_await run;
+}
+
 engine::Task<void> SceneSwitch::Run(engine::World& world, std::string sceneName, int buildIndex)
 {
     if (IsSwitching(world))

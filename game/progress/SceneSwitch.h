@@ -37,6 +37,7 @@ class SceneSwitch
 
     // The switch itself, for a routine that awaits it; it does nothing while another is under way.
     static engine::Task<void> Switch(engine::World& world, std::string sceneName);
+    static engine::Task<void> Switch(engine::World& world, int buildIndex);
 
     // A switch of `world` has started and not finished.
     static bool IsSwitching(const engine::World& world);

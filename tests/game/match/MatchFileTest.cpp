@@ -45,8 +45,8 @@ const char* const kMatch = R"({"objects": [
    "children": [{"name": "Effect", "components": [{"type": "ParticleEffect", "playOnStart": false}]}]},
   {"name": "Match", "components": [
      {"type": "StarBadgeGameMechanic", "minimumBadgeCountToWin": 1, "maxBadgeCount": 3, "maxTime": 6,
-      "startDelay": 1, "timerLabel": {"object": "Canvas/Timer"}, "victoryPopup": {"template": "VictoryPopup"},
-      "defeatPopup": {"template": "DefeatPopup"}, "canvas": {"object": "Canvas"},
+      "startDelay": 1, "timerLabel": {"object": "Canvas/Timer"}, "victoryPopup": {"template": "WinPopup"},
+      "defeatPopup": {"template": "LosePopup"}, "canvas": {"object": "Canvas"},
       "playerSpawner": {"object": "Hero Spawner"}, "gameStateService": {"object": "Progress"},
       "tutorialSteps": [], "uiCanvas": {"object": "Canvas"}}]}
 ]})";
@@ -86,7 +86,7 @@ TEST(MatchFileTest, AMatchFromAFileRunsFromTheHeroToTheVerdict)
     world->RunFor(6.0);
     auto* match = world->FindByPath("Match")->GetComponent<game::StarBadgeGameMechanic>();
     EXPECT_TRUE(match->HasVerdict());
-    EXPECT_NE(world->FindByPath("Canvas/DefeatPopup"), nullptr);
+    EXPECT_NE(world->FindByPath("Canvas/LosePopup"), nullptr);
     EXPECT_EQ(world->FindByPath("Canvas/Timer")->GetComponent<engine::TextLabel>()->text, "00:00");
 }
 

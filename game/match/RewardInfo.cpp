@@ -1,0 +1,104 @@
+#include "game/match/RewardInfo.h"
+
+#include "game/progress/AmountRewardModel.h"
+#include "game/progress/CharacterCardRewardModel.h"
+#include "game/progress/RewardIconsRepository.h"
+
+#include "engine/core/CompositeFormat.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+#include <optional>
+#include <string>
+
+namespace game
+{
+
+namespace
+{
+void SetText(const engine::Ref<engine::TextLabel>& label, std::string text)
+{
+    if (engine::TextLabel* l = label.Get())
+    {
+        l->text = std::move(text);
+    }
+}
+
+// No picture hides the image rather than drawing an empty rectangle where the reward should be.
+void SetPicture(const engine::Ref<engine::Image>& icon, const std::optional<std::string>& picture)
+{
+    if (engine::Image* image = icon.Get())
+    {
+        image->picture = picture.value_or(std::string());
+        image->SetEnabled(picture.has_value());
+    }
+}
+} // namespace
+
+void RewardInfo::OnCreated()
+{
+    Icons();
+}
+
+const RewardIconsRepository* RewardInfo::Icons()
+{
+    // Looked for again when missing: in a popup made from one template the repository may be a part
+    // created after this display.
+    if (!_rewardIconsRepository)
+    {
+        if (RewardIconsRepository* found = GetWorld().FindFirst<RewardIconsRepository>())
+        {
+            _rewardIconsRepository = engine::Ref<RewardIconsRepository>(*found);
+        }
+    }
+    return _rewardIconsRepository.Get();
+}
+
+void RewardInfo::Init(GameStateService& /*gameStateService*/, const RewardModelPtr& reward)
+{
+    if (!reward)
+    {
+        Object().SetActive(false);
+        return;
+    }
+    const RewardIconsRepository* icons = Icons();
+    if (!icons)
+    {
+        engine::Log::Write(Object().Path() + ": RewardInfo finds no RewardIconsRepository; the reward shows "
+                                             "no picture");
+    }
+    const std::string& type = reward->RewardType();
+    const std::string& iconId = reward->Icon().value_or(type);
+    if (type == RewardTypes::Coins || type == RewardTypes::Tokens)
+    {
+        const auto* amount = dynamic_cast<const AmountRewardModel*>(reward.get());
+        SetText(rewardCountLabel, amount ? engine::CompositeFormat::Format("{0} - {1}", amount->MinCount(),
+                                                                           amount->MaxCount())
+                                         : std::string());
+        SetPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
+    }
+    else if (type == RewardTypes::Crystals)
+    {
+        const auto* amount = dynamic_cast<const AmountRewardModel*>(reward.get());
+        const std::optional<std::int32_t> count = amount ? amount->Count() : std::nullopt;
+        SetText(rewardCountLabel, count ? engine::CompositeFormat::Format("{0}", *count) : std::string());
+        SetPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
+    }
+    else if (type == RewardTypes::Chest)
+    {
+        SetText(rewardCountLabel, std::string());
+        SetPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
+    }
+    else if (type == RewardTypes::Character)
+    {
+        const auto* card = dynamic_cast<const CharacterCardRewardModel*>(reward.get());
+        const std::string heroId = reward->Icon().value_or(card ? card->CharacterId() : std::string());
+        SetText(rewardCountLabel, std::string());
+        SetPicture(rewardIcon, icons ? icons->GetIconForCharacterReward(heroId) : std::nullopt);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,171 @@
+// The supporting chest as the results offer it: what each reward display shows, which rewards are
+// displayed, and a claim that grants every reward once, stores its moment and closes the chest.
+#include "ResultsTestSupport.h"
+
+#include "game/match/RewardInfo.h"
+#include "game/progress/CharacterListData.h"
+#include "game/progress/LocalDateTime.h"
+#include "game/progress/RewardConfig.h"
+#include "game/progress/RewardItemConfig.h"
+#include "game/progress/RewardModelFactory.h"
+
+#include "engine/scene/AssetStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+#include <gtest/gtest.h>
+
+namespace game::test
+{
+namespace
+{
+
+constexpr const char* kReward1 = "Canvas/SupportingChestPopup/Panel/Reward1";
+constexpr const char* kReward2 = "Canvas/SupportingChestPopup/Panel/Reward2";
+
+// Plays a match to the results and waits for the chest's offer.
+void OpenChest(ResultsDevice& device)
+{
+    device.Open();
+    ASSERT_TRUE(device.RunToResults());
+    device.world->RunFor(1.05);
+    ASSERT_EQ(device.OnCanvas("SupportingChestPopup"), 1);
+}
+
+SupportingChestPopup& Chest(const ResultsDevice& device)
+{
+    return *device.world->FindByPath("Canvas/SupportingChestPopup")->GetComponent<SupportingChestPopup>();
+}
+
+std::string Portrait(engine::World& world, const std::string& heroId)
+{
+    const CharacterListData* catalogue = world.Assets().DataOf<CharacterListData>("CharacterList").Get();
+    const CharacterData* hero = catalogue ? catalogue->Find(heroId) : nullptr;
+    return hero ? hero->Icon : "(no hero)";
+}
+
+TEST(SupportingChestPopupTest, EachRewardShowsItsAmountAndPictureAndANoneRewardIsHidden)
+{
+    ResultsDevice device;
+    OpenChest(device);
+    RewardInfo& display = *device.world->FindByPath(kReward1)->GetComponent<RewardInfo>();
+    const engine::Image& icon = *device.world->FindByPath(std::string(kReward1) + "/Icon")->GetComponent<engine::Image>();
+    const std::string archer = Portrait(*device.world, "archer");
+    ASSERT_NE(archer, "(no hero)");
+
+    struct Case
+    {
+        const char* name;
+        RewardModelPtr reward;
+        const char* count;
+        std::string picture; // empty: no picture, the icon hidden
+    };
+    const Case cases[] = {
+        {"coins", RewardModelFromItem({.RewardType = "coins", .MinCount = 5, .MaxCount = 10}), "5 - 10", "coin"},
+        {"coins with a fixed count", RewardModelFromItem({.RewardType = "coins", .Count = 8}), "8 - 8", "coin"},
+        {"tokens", RewardModelFromItem({.RewardType = "tokens", .MinCount = 2, .MaxCount = 5}), "2 - 5", "token"},
+        {"crystals", RewardModelFromItem({.RewardType = "crystals", .Count = 7}), "7", "crystal"},
+        {"crystals without a count", RewardModelFromItem({.RewardType = "crystals", .MinCount = 1, .MaxCount = 4}),
+         "", "crystal"},
+        {"a chest", RewardModelFromLevel({.RewardType = "chest", .Icon = "smallChest"}), "", "chest"},
+        {"a chest without a picture id", RewardModelFromLevel({.RewardType = "chest"}), "", ""},
+        {"a hero", RewardModelFromItem({.RewardType = "character", .CharacterId = "archer"}), "", archer},
+        {"a hero the catalogue lacks", RewardModelFromItem({.RewardType = "character", .CharacterId = "bard"}), "",
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.reward);
+        display.Init(*device.store, c.reward);
+        EXPECT_TRUE(device.Shown(kReward1));
+        EXPECT_EQ(device.Label(std::string(kReward1) + "/Count"), c.count);
+        EXPECT_EQ(icon.Enabled(), !c.picture.empty());
+        if (!c.picture.empty())
+        {
+            EXPECT_EQ(icon.picture, c.picture);
+        }
+    }
+
+    // A type the configuration does not know is no reward at all.
+    const RewardModelPtr none = RewardModelFromItem({.RewardType = "gems", .Count = 3});
+    ASSERT_FALSE(none);
+    display.Init(*device.store, none);
+    EXPECT_FALSE(device.Shown(kReward1));
+}
+
+TEST(SupportingChestPopupTest, TheFirstAndLastRewardsAreShownAndAClaimGrantsEveryOneOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* rewards;
+        bool secondShown;
+        const char* first;
+        const char* second;
+        int32_t coins, crystals, tokens; // granted
+    };
+    const Case cases[] = {
+        {"one reward", R"([{"RewardType": "coins", "Count": 10}])", false, "10 - 10", "", 10, 0, 0},
+        {"three rewards",
+         R"([{"RewardType": "coins", "Count": 10}, {"RewardType": "crystals", "Count": 4},
+             {"RewardType": "tokens", "Count": 3}])",
+         true, "10 - 10", "3 - 3", 10, 4, 3},
+        {"an unknown type among them",
+         R"([{"RewardType": "gems", "Count": 9}, {"RewardType": "crystals", "Count": 4}])", true, "", "4", 0, 4,
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string config = kResultsConfig;
+        const std::string from = R"([{"RewardType": "coins", "MinCount": 50, "MaxCount": 151}])";
+        config.replace(config.find(from), from.size(), c.rewards);
+        ResultsDevice device(config);
+        device.device->Prefs().SetString(
+            GameStateService::ProgressKey,
+            R"({"Coins": 100, "Crystals": 1, "CharactersProgress": [{"Id": "warrior", "TokensCount": 2}]})");
+        OpenChest(device);
+
+        EXPECT_EQ(device.Shown(kReward1), std::string(c.first) != "") << "a none reward hides its display";
+        if (device.Shown(kReward1))
+        {
+            EXPECT_EQ(device.Label(std::string(kReward1) + "/Count"), c.first);
+        }
+        EXPECT_EQ(device.Shown(kReward2), c.secondShown);
+        if (c.secondShown)
+        {
+            EXPECT_EQ(device.Label(std::string(kReward2) + "/Count"), c.second);
+        }
+
+        device.world->GetSystem<LocalClock>()->Advance(std::chrono::minutes(5));
+        SupportingChestPopup& chest = Chest(device);
+        ASSERT_TRUE(device.Click("Canvas/SupportingChestPopup/Panel/Claim"));
+        chest.Claim(); // a second tap within the same frame
+        EXPECT_FALSE(device.Shown("Canvas/SupportingChestPopup")) << "closed";
+
+        const nlohmann::json stored = device.Stored();
+        EXPECT_EQ(stored["Coins"], 100 + c.coins);
+        EXPECT_EQ(stored["Crystals"], 1 + c.crystals);
+        EXPECT_EQ(stored["CharactersProgress"][0]["TokensCount"], 2 + c.tokens);
+        ASSERT_TRUE(stored["LastSupportedRewardClaim"].is_string()) << stored.dump();
+        EXPECT_EQ(ParseDateTime(stored["LastSupportedRewardClaim"].get<std::string>()),
+                  Day0() + std::chrono::minutes(5));
+        EXPECT_EQ(device.store->Coins().Value(), 100 + c.coins) << "nothing more in memory either";
+    }
+}
+
+TEST(SupportingChestPopupTest, ClosingGrantsNothing)
+{
+    ResultsDevice device;
+    OpenChest(device);
+    const nlohmann::json offered = device.Stored();
+    ASSERT_TRUE(device.Click("Canvas/SupportingChestPopup/Panel/Close"));
+    EXPECT_FALSE(device.Shown("Canvas/SupportingChestPopup"));
+    EXPECT_EQ(device.Stored(), offered);
+    EXPECT_EQ(device.store->Coins().Value(), 0);
+    EXPECT_TRUE(device.Info()->ButtonsEnabled());
+}
+
+} // namespace
+} // namespace game::test
