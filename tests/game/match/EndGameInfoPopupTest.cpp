@@ -9,6 +9,7 @@
 #include "game/progress/SceneSwitch.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/input/UiInput.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,26 @@ TEST(EndGameInfoPopupTest, ASecondPressStartsNoSecondLoad)
         EXPECT_TRUE(after);
         EXPECT_FALSE(SceneSwitch::IsSwitching(*device.world));
     }
+}
+
+TEST(EndGameInfoPopupTest, TheKeysGoFromTheBannerThroughTheChestToPlayingAgain)
+{
+    ResultsDevice device;
+    device.Open();
+    ASSERT_TRUE(device.RunToVerdict());
+    device.world->RunFrames(1);
+    engine::UiInput& keys = *device.world->GetSystem<engine::UiInput>();
+    ASSERT_TRUE(keys.PressDefaultButton()) << "the banner";
+    ASSERT_NE(device.Info(), nullptr);
+    device.world->RunFor(1.05);
+    ASSERT_EQ(device.OnCanvas("SupportingChestPopup"), 1);
+
+    ASSERT_TRUE(keys.PressDefaultButton()) << "the chest covers the results: claim";
+    EXPECT_GE(device.store->Coins().Value(), 50) << "granted";
+    EXPECT_FALSE(device.Shown(kChestPath));
+    EXPECT_FALSE(device.Info()->IsLoading());
+    ASSERT_TRUE(keys.PressDefaultButton()) << "then play again";
+    EXPECT_TRUE(device.Info()->IsLoading());
 }
 
 } // namespace
