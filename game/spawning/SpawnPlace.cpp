@@ -10,7 +10,8 @@ namespace game
 
 engine::Transform& SpawnPlace::Choose(engine::Random& random, engine::Transform& own,
                                       const std::vector<engine::Ref<engine::Transform>>& points,
-                                      const std::vector<engine::Ref<SpawnArea>>& areas)
+                                      const std::vector<engine::Ref<SpawnArea>>& areas,
+                                      engine::Component* caller)
 {
     const int pointCount = static_cast<int>(points.size());
     const int total = pointCount + static_cast<int>(areas.size());
@@ -29,7 +30,11 @@ engine::Transform& SpawnPlace::Choose(engine::Random& random, engine::Transform&
         return point ? *point : own;
     }
     SpawnArea* area = areas[static_cast<size_t>(i - pointCount)].Get();
-    return area ? area->CreateRandomPoint() : own;
+    if (!area)
+    {
+        return own;
+    }
+    return caller ? area->CreateRandomPoint(*caller) : area->CreateRandomPoint();
 }
 
 } // namespace game

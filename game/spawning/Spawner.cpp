@@ -69,7 +69,7 @@ engine::Task<void> Spawner::Spawn()
             co_return;
         }
         engine::Transform& place =
-            SpawnPlace::Choose(world.GetRandom(), GetTransform(), SpawnPoints, SpawnAreas);
+            SpawnPlace::Choose(world.GetRandom(), GetTransform(), SpawnPoints, SpawnAreas, this);
         const engine::Ref<engine::Transform> placeRef(place);
         const glm::vec3 chosenAt = place.Position();
         StartSpawnCharacter.Set(placeRef);

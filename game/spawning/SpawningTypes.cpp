@@ -1,12 +1,18 @@
 #include "game/spawning/SpawningTypes.h"
 
 #include "game/match/InGameTimer.h"
+#include "game/combat/MortalCharacter.h"
 #include "game/progress/GameStateService.h"
+#include "game/match/GameKey.h"
+#include "game/spawning/KeySpawner.h"
 #include "game/spawning/ObjectDelayedCreator.h"
+#include "game/spawning/ObjectSpawner.h"
+#include "game/spawning/OnDeathSpawner.h"
 #include "game/spawning/PlayerSpawner.h"
 #include "game/spawning/RandomizedSpawner.h"
 #include "game/spawning/SpawnArea.h"
 #include "game/spawning/Spawner.h"
+#include "game/spawning/TemplateSpawnProbability.h"
 #include "game/spawning/WaveConfig.h"
 
 #include "engine/effects/ParticleEffect.h"
@@ -52,6 +58,20 @@ void RegisterSpawningTypes()
         .Field("endTime", &RandomizedSpawner::endTime)
         .Field("spawnPoints", &RandomizedSpawner::spawnPoints)
         .Field("spawnAreas", &RandomizedSpawner::spawnAreas);
+    registry.Component<ObjectSpawner>("ObjectSpawner")
+        .Field("templates", &ObjectSpawner::templates)
+        .Field("probability", &ObjectSpawner::probability)
+        .Field("SpawnPoints", &ObjectSpawner::SpawnPoints)
+        .Field("SpawnAreas", &ObjectSpawner::SpawnAreas);
+    registry.Component<OnDeathSpawner>("OnDeathSpawner")
+        .Field("mortalCharacter", &OnDeathSpawner::mortalCharacter)
+        .Field("templates", &OnDeathSpawner::templates);
+    registry.Component<KeySpawner>("KeySpawner")
+        .Field("mortalCharacter", &KeySpawner::mortalCharacter)
+        .Field("keyTemplate", &KeySpawner::keyTemplate)
+        .Field("minKeysCount", &KeySpawner::minKeysCount)
+        .Field("maxKeysCount", &KeySpawner::maxKeysCount)
+        .Field("dropChance", &KeySpawner::dropChance);
 }
 
 } // namespace game

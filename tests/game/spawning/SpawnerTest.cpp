@@ -355,6 +355,37 @@ TEST_F(SpawnPlaceTest, AnAreaKeepsOnePointInsideItsRectangle)
     EXPECT_EQ(area->GetTransform().ChildCount(), 1u);
 }
 
+// A caller's new point replaces only its own earlier one; a caller that is gone leaves its point,
+// and what may have been placed under it, on the area.
+TEST_F(SpawnPlaceTest, EachCallerReplacesOnlyItsOwnPoint)
+{
+    auto& first = world->CreateObject("First").AddComponent<engine::ParticleEffect>();
+    auto& second = world->CreateObject("Second").AddComponent<engine::ParticleEffect>();
+
+    const engine::Ref<engine::SceneObject> firstEarlier = area->CreateRandomPoint(first).Object().Handle();
+    const engine::Ref<engine::SceneObject> secondPoint = area->CreateRandomPoint(second).Object().Handle();
+    const engine::Ref<engine::SceneObject> shared = area->CreateRandomPoint().Object().Handle();
+    EXPECT_TRUE(firstEarlier && secondPoint && shared);
+    EXPECT_EQ(area->tmpPoint, shared);
+
+    const engine::Ref<engine::SceneObject> firstLater = area->CreateRandomPoint(first).Object().Handle();
+    EXPECT_FALSE(firstEarlier);
+    EXPECT_TRUE(firstLater && secondPoint && shared);
+    EXPECT_EQ(area->tmpPoint, firstLater);
+
+    world->Destroy(first.Object());
+    for (int i = 0; i < 3; ++i)
+    {
+        area->CreateRandomPoint(second);
+        area->CreateRandomPoint();
+    }
+    EXPECT_TRUE(firstLater) << "a gone caller's point stays";
+    EXPECT_FALSE(secondPoint);
+    EXPECT_FALSE(shared);
+    world->RunFrames(1);
+    EXPECT_EQ(area->GetTransform().ChildCount(), 3u);
+}
+
 TEST_F(SpawnPlaceTest, AGonePlaceFallsBackToTheSpawnersOwn)
 {
     world->Destroy(points[0]->Object());
