@@ -1,12 +1,16 @@
 // The "Game" map as shipped: it loads, every spawn place lies on the walled field, no two
-// randomised spawners share an area (an area keeps one point at a time), and the player spawner
-// makes the selected hero, or the one the command line picked for the run.
+// randomised spawners share an area, its enemies drop keys and drop tables that add up, and the
+// player spawner makes the selected hero, or the one the command line picked for the run.
 #include "game/GameSetup.h"
+#include "game/combat/MortalCharacter.h"
 #include "game/combat/PlayerController.h"
 #include "game/match/LockedItem.h"
 #include "game/match/StarBadge.h"
 #include "game/match/StarBadgeGameMechanic.h"
 #include "game/progress/GameStateService.h"
+#include "game/match/GameKey.h"
+#include "game/spawning/KeySpawner.h"
+#include "game/spawning/OnDeathSpawner.h"
 #include "game/spawning/PlayerSpawner.h"
 #include "game/spawning/RandomizedSpawner.h"
 #include "game/spawning/SpawnArea.h"
@@ -94,7 +98,9 @@ TEST(GameMapTest, TheMatchIsAboutThreeMinutesAndItsVerdictIsWithinReach)
     EXPECT_TRUE(match->playerSpawner);
     EXPECT_TRUE(match->gameStateService);
     EXPECT_FALSE(match->tutorialSteps.empty());
-    // More badges than a win needs, and every one the early end asks for lies on the map.
+    // More badges than a win needs, and every one the early end asks for lies on the map once the
+    // scattered ones have been placed.
+    world->RunFrames(1);
     const auto badges = world->FindAll<game::StarBadge>();
     EXPECT_GT(static_cast<int>(badges.size()), match->minimumBadgeCountToWin);
     EXPECT_GE(static_cast<int>(badges.size()), match->maxBadgeCount);
@@ -103,6 +109,58 @@ TEST(GameMapTest, TheMatchIsAboutThreeMinutesAndItsVerdictIsWithinReach)
         EXPECT_TRUE(OnTheField(badge->GetTransform().Position(), 0.5f)) << badge->Object().Path();
     }
     EXPECT_GE(world->FindAll<game::LockedItem>().size(), 2u);
+}
+
+// Keys come from the enemies: every kind the map spawns may drop one, and its drop table never
+// promises more than certainty at any second of the match (later entries would never drop).
+TEST(GameMapTest, EveryEnemyKindDropsKeysAndATableThatAddsUp)
+{
+    auto world = GameMap();
+    const game::StarBadgeGameMechanic* match = world->FindFirst<game::StarBadgeGameMechanic>();
+    ASSERT_NE(match, nullptr);
+    std::set<const engine::SceneObject*> kinds;
+    for (const game::RandomizedSpawner* spawner : world->FindAll<game::RandomizedSpawner>())
+    {
+        for (const game::WaveConfig& wave : spawner->waves)
+        {
+            for (const auto& creature : wave.Creatures)
+            {
+                kinds.insert(creature.Root());
+            }
+        }
+    }
+    ASSERT_GE(kinds.size(), 3u);
+    for (const engine::SceneObject* kind : kinds)
+    {
+        ASSERT_NE(kind, nullptr);
+        SCOPED_TRACE(kind->Name());
+        const auto* mortal = kind->GetComponent<game::MortalCharacter>();
+        const auto* keys = kind->GetComponent<game::KeySpawner>();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(keys->mortalCharacter.Get(), mortal);
+        EXPECT_NE(keys->keyTemplate.Get(), nullptr);
+        EXPECT_GT(keys->dropChance, 0.0f);
+        EXPECT_LE(keys->dropChance, 1.0f);
+        EXPECT_GE(keys->minKeysCount, 1);
+        EXPECT_GE(keys->maxKeysCount, keys->minKeysCount);
+
+        const auto* table = kind->GetComponent<game::OnDeathSpawner>();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->mortalCharacter.Get(), mortal);
+        for (const game::TemplateSpawnProbability& entry : table->templates)
+        {
+            EXPECT_TRUE(entry.template_);
+        }
+        for (int second = 0; second <= match->maxTime + 30; ++second)
+        {
+            float sum = 0.0f;
+            for (const game::TemplateSpawnProbability& entry : table->templates)
+            {
+                sum += entry.IsOpenAt(static_cast<float>(second)) ? entry.probability : 0.0f;
+            }
+            EXPECT_LE(sum, 1.0f) << "at second " << second;
+        }
+    }
 }
 
 TEST(GameMapTest, ThePlayerSpawnerMakesTheSelectedHeroUnlessTheRunPicksAnother)
