@@ -22,8 +22,8 @@ namespace game
 namespace
 {
 // Free of the character, which is usually removed before the key falls.
-engine::Task<void> DropKey(engine::World& world, engine::TemplateRef<GameKey> key, glm::vec3 at, int32_t minKeys,
-                           int32_t maxKeys, std::string owner)
+engine::Task<void> DropKey(engine::World& world, engine::TemplateRef<GameKey> key, glm::vec3 at,
+                           int32_t minKeys, int32_t maxKeys, std::string owner)
 {
     auto wait = engine::Delay(world.Routines(), DeathDrop::Delay);
     co_await wait;
@@ -59,7 +59,8 @@ void KeySpawner::Drop()
     {
         return;
     }
-    StartSceneRoutine(&DropKey, keyTemplate, GetTransform().Position(), minKeysCount, maxKeysCount, Object().Path());
+    StartSceneRoutine(&DropKey, keyTemplate, GetTransform().Position(), minKeysCount, maxKeysCount,
+                      Object().Path());
 }
 
 } // namespace game

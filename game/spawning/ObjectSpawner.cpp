@@ -33,7 +33,8 @@ void ObjectSpawner::OnStart()
     const engine::SceneObject* model = templates[static_cast<size_t>(pick)].Root();
     if (!model)
     {
-        engine::Log::Format("{0}: ObjectSpawner template {1} is missing; it places nothing", Object().Path(), pick);
+        engine::Log::Format("{0}: ObjectSpawner template {1} is missing; it places nothing", Object().Path(),
+                            pick);
         return;
     }
     world.Instantiate(*model, std::nullopt, &place);

@@ -23,8 +23,8 @@ namespace
 {
 // Everything the drop needs is handed over at the death, since the character may be gone by the
 // time it falls; `owner` names the spawner in the log.
-engine::Task<void> DropFromTable(engine::World& world, std::vector<TemplateSpawnProbability> table, glm::vec3 at,
-                                 std::string owner)
+engine::Task<void> DropFromTable(engine::World& world, std::vector<TemplateSpawnProbability> table,
+                                 glm::vec3 at, std::string owner)
 {
     auto wait = engine::Delay(world.Routines(), DeathDrop::Delay);
     co_await wait;
@@ -70,8 +70,9 @@ engine::Task<void> DropFromTable(engine::World& world, std::vector<TemplateSpawn
 
 void OnDeathSpawner::OnStart()
 {
-    WatchDeaths(*this, mortalCharacter,
-                [this] { StartSceneRoutine(&DropFromTable, templates, GetTransform().Position(), Object().Path()); });
+    WatchDeaths(
+        *this, mortalCharacter,
+        [this] { StartSceneRoutine(&DropFromTable, templates, GetTransform().Position(), Object().Path()); });
 }
 
 } // namespace game

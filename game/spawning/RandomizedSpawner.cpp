@@ -114,7 +114,8 @@ engine::Task<bool> RandomizedSpawner::SpawnFrom(size_t wave)
         co_return false;
     }
 
-    engine::Transform& place = SpawnPlace::Choose(world.GetRandom(), GetTransform(), spawnPoints, spawnAreas, this);
+    engine::Transform& place =
+        SpawnPlace::Choose(world.GetRandom(), GetTransform(), spawnPoints, spawnAreas, this);
     const engine::Ref<engine::Transform> placeRef(place);
     const glm::vec3 chosenAt = place.Position();
     StartSpawnCharacter.Set(placeRef);

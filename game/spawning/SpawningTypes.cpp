@@ -1,9 +1,9 @@
 #include "game/spawning/SpawningTypes.h"
 
-#include "game/match/InGameTimer.h"
 #include "game/combat/MortalCharacter.h"
-#include "game/progress/GameStateService.h"
 #include "game/match/GameKey.h"
+#include "game/match/InGameTimer.h"
+#include "game/progress/GameStateService.h"
 #include "game/spawning/KeySpawner.h"
 #include "game/spawning/ObjectDelayedCreator.h"
 #include "game/spawning/ObjectSpawner.h"

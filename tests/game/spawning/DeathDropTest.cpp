@@ -93,7 +93,9 @@ class DeathDropTest : public ::testing::Test
     // A table that changes over the match: 0.2 up to second 60, 0.3 throughout, 0.5 from second 120.
     OnDeathSpawner& AddTable(Dummy& enemy)
     {
-        return AddTable(enemy, {{Model("Potion"), 0.2f, 0, 60}, {Model("Badge"), 0.3f, 0, 0}, {Model("Bomb"), 0.5f, 120, 0}});
+        return AddTable(
+            enemy,
+            {{Model("Potion"), 0.2f, 0, 60}, {Model("Badge"), 0.3f, 0, 0}, {Model("Bomb"), 0.5f, 120, 0}});
     }
 
     OnDeathSpawner& AddTable(Dummy& enemy, std::vector<TemplateSpawnProbability> table)
@@ -189,11 +191,11 @@ TEST_F(DeathDropTest, TheDrawPicksAmongTheEntriesOpenAtTheMatchSecond)
         const char* drops; // nullptr: nothing
     };
     const Case cases[] = {
-        {30, 0.1f, "Potion"}, {30, 0.2f, "Badge"}, {30, 0.35f, "Badge"}, {30, 0.6f, nullptr},
-        {60, 0.1f, "Potion"}, // the end second still counts
-        {61, 0.1f, "Badge"},  {119, 0.6f, nullptr}, {120, 0.6f, "Bomb"}, // the start second counts
-        {150, 0.1f, "Badge"}, {150, 0.29f, "Badge"}, {150, 0.3f, "Bomb"}, {150, 0.79f, "Bomb"},
-        {150, 0.8f, nullptr},
+        {30, 0.1f, "Potion"}, {30, 0.2f, "Badge"},   {30, 0.35f, "Badge"},
+        {30, 0.6f, nullptr},  {60, 0.1f, "Potion"},                       // the end second still counts
+        {61, 0.1f, "Badge"},  {119, 0.6f, nullptr},  {120, 0.6f, "Bomb"}, // the start second counts
+        {150, 0.1f, "Badge"}, {150, 0.29f, "Badge"}, {150, 0.3f, "Bomb"},
+        {150, 0.79f, "Bomb"}, {150, 0.8f, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -303,7 +305,7 @@ TEST_F(DeathDropTest, TheKeyDropsWhenTheDrawIsAtMostTheChance)
         bool drops;
     };
     const Case cases[] = {
-        {1.0f, 1.0f, true}, {1.0f, 0.0f, true},   {0.0f, 0.0f, true},
+        {1.0f, 1.0f, true},   {1.0f, 0.0f, true}, {0.0f, 0.0f, true},
         {0.0f, 1e-6f, false}, {0.4f, 0.4f, true}, {0.4f, 0.41f, false},
     };
     for (const Case& c : cases)
@@ -356,7 +358,8 @@ TEST_F(DeathDropTest, DropsDueAfterTheSceneHasEndedNeverFall)
 {
     assets.Write("scenes/build.json", R"({"scenes": ["Field", "Lobby"]})");
     assets.Write("scenes/Field.json", R"({"objects": []})");
-    assets.Write("scenes/Lobby.json", R"({"objects": [{"name": "Clock", "components": [{"type": "InGameTimer"}]}]})");
+    assets.Write("scenes/Lobby.json",
+                 R"({"objects": [{"name": "Clock", "components": [{"type": "InGameTimer"}]}]})");
     ASSERT_TRUE(world->LoadScene("Field"));
     Stage stage(*world);
     Dummy enemy = StageEnemy(stage, {0, 0, 0});

@@ -34,7 +34,9 @@ std::string Scene(const std::string& entryTemplateKey)
      {"type": "MortalCharacter", "MaxHP": 10, "deathEffect": null, "meshRenderers": [], "effectsToStopOnDeath": [],
       "animator": null, "bodyCollider": null, "dontDestroyOnDeath": false, "Armor": 0, "DodgeProbability": 0},
      {"type": "OnDeathSpawner", "mortalCharacter": {"object": "Enemy"}, "templates": [
-        {")" + entryTemplateKey + R"(": {"template": "HealingItem"}, "probability": 0.5, "startTime": 0, "endTime": 60},
+        {")" +
+           entryTemplateKey +
+           R"(": {"template": "HealingItem"}, "probability": 0.5, "startTime": 0, "endTime": 60},
         {"template": {"template": "StarBadge"}, "probability": 0.5, "startTime": 0, "endTime": 0}]},
      {"type": "KeySpawner", "mortalCharacter": {"object": "Enemy"}, "keyTemplate": {"template": "Key"},
       "minKeysCount": 2, "maxKeysCount": 3, "dropChance": 1}]}

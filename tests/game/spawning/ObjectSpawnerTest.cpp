@@ -106,7 +106,8 @@ TEST_F(ObjectSpawnerTest, PlacesOnlyWhenTheDrawIsAtMostTheChance)
         bool places;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, true}, {0.0f, 1e-6f, false}, {0.5f, 0.5f, true}, {0.5f, 0.51f, false}, {1.0f, 1.0f, true},
+        {0.0f, 0.0f, true},   {0.0f, 1e-6f, false}, {0.5f, 0.5f, true},
+        {0.5f, 0.51f, false}, {1.0f, 1.0f, true},
     };
     for (const Case& c : cases)
     {
@@ -130,16 +131,14 @@ TEST_F(ObjectSpawnerTest, TheDrawnTemplateGoesUnderTheDrawnPlaceAtItsOwnLocalPos
     {
         bool points;
         bool areas;
-        int place;    // the scripted place draw
-        int pick;     // the scripted template draw
+        int place; // the scripted place draw
+        int pick;  // the scripted template draw
         const char* parent;
         const char* placed;
     };
     const Case cases[] = {
-        {true, true, 0, 1, "Point A", "Potion"},
-        {true, true, 1, 0, "Point B", "Badge"},
-        {true, true, 2, 1, "SpawnAreaPoint", "Potion"},
-        {false, true, 0, 0, "SpawnAreaPoint", "Badge"},
+        {true, true, 0, 1, "Point A", "Potion"},        {true, true, 1, 0, "Point B", "Badge"},
+        {true, true, 2, 1, "SpawnAreaPoint", "Potion"}, {false, true, 0, 0, "SpawnAreaPoint", "Badge"},
         {false, false, 0, 1, "Scatter", "Potion"}, // neither: the spawner's own place, without a place draw
     };
     for (const Case& c : cases)
