@@ -1,16 +1,14 @@
 // starbadge: the game's executable. In a window when a display is present,
 // or headless (--headless) for bots, smoke runs and scene dumps.
 #include "app/AppOptions.h"
+#include "app/HeadlessRun.h"
 #include "engine/core/DataDir.h"
-#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/input/InputScript.h"
-#include "engine/input/UiDriver.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PageView.h"
 #include "game/GameSetup.h"
 #include "game/arena/ArenaHeroSpawner.h"
-#include "game/match/StarBadgeGameMechanic.h"
 #include "game/spawning/PlayerSpawner.h"
 #include "game/progress/RunStartup.h"
 
@@ -87,16 +85,19 @@ int Run(const app::AppOptions& options)
         menu->SetPage(*options.tab, false);
     }
 
+    engine::Ref<engine::InputScript> script;
     if (options.input)
     {
         std::string error;
         std::optional<std::vector<engine::InputScript::Step>> steps = engine::InputScript::Read(*options.input, error);
-        if (!steps)
+        if (!steps || !engine::InputScript::CheckScenes(*steps, world.BuildList(), *options.input, error))
         {
             std::fprintf(stderr, "starbadge: %s\n", error.c_str());
             return 2;
         }
-        world.CreateObject("Input Script").AddComponent<engine::InputScript>().SetSteps(std::move(*steps));
+        engine::InputScript& played = world.CreateObject("Input Script").AddComponent<engine::InputScript>();
+        played.SetSteps(std::move(*steps));
+        script = engine::Ref<engine::InputScript>(played);
     }
 
     if (options.screenshot)
@@ -110,43 +111,7 @@ int Run(const app::AppOptions& options)
     }
     if (options.headless)
     {
-        // Headless play: the frames asked for (ten seconds of game time by default), unless the game
-        // gets stuck on a fault first (a scene that would not load): no point playing on. A scripted
-        // match plays on to its verdict, the frames (or an hour of game time) being only a bound.
-        const int frames = options.frames.value_or(options.input ? 60 * 60 * 60 : 600);
-        engine::UiDriver player(world);
-        for (int frame = 0; frame < frames && !world.FatalFailure(); ++frame)
-        {
-            world.Step();
-            const size_t press = static_cast<size_t>(frame);
-            if (press < options.presses.size() && !player.Click(options.presses[press]))
-            {
-                engine::Log::Format("Headless run: nothing took the press on {0}", options.presses[press]);
-                return 1;
-            }
-            const game::StarBadgeGameMechanic* match =
-                options.input ? world.FindFirst<game::StarBadgeGameMechanic>() : nullptr;
-            if (match && match->HasVerdict())
-            {
-                engine::Log::Format("Match over after {0:.1f} s: {1}, {2} badges, star change {3}", world.Time().Now(),
-                                    match->VerdictBadges() < match->minimumBadgeCountToWin ? "defeat" : "victory",
-                                    match->VerdictBadges(), match->VerdictStarChange());
-                break;
-            }
-            if (options.input && frame + 1 == frames)
-            {
-                engine::Log::Write("The match had no verdict within the frames of the run");
-            }
-        }
-        if (const std::optional<std::string>& failure = world.FatalFailure())
-        {
-            engine::Log::Format("Headless run stopped after {0} frames: {1}", world.Time().FrameCount(),
-                                *failure);
-            return 1;
-        }
-        engine::Log::Format("Headless run finished after {0} frames in scene {1}", world.Time().FrameCount(),
-                            world.ActiveScene() ? world.ActiveScene()->Name() : std::string("(none)"));
-        return 0;
+        return app::HeadlessRun(world, options, script).Run();
     }
 #if STARBADGE_HAVE_RENDER
     return engine::RunWindow(world, engine::FrontEndOptions{.fps = options.fps});

@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/serial/JsonText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,15 @@ void ReadStep(const nlohmann::json& json, InputScript::Step& step, ReadContext& 
             }
             step.click = value.get<std::string>();
         }
+        else if (key == "scene")
+        {
+            if (!value.is_string() || value.get<std::string>().empty())
+            {
+                read.Fail("expected the name of the scene the step waits for");
+                continue;
+            }
+            step.scene = value.get<std::string>();
+        }
         else if (key == "every")
         {
             if (ReadNumber(value, step.every, read) && step.every <= 0.0)
@@ -72,7 +82,8 @@ void ReadStep(const nlohmann::json& json, InputScript::Step& step, ReadContext& 
         }
         else
         {
-            read.Fail("unknown key \"" + key + "\" (a step has \"at\", \"stick\", \"click\" and \"every\")");
+            read.Fail("unknown key \"" + key +
+                      "\" (a step has \"at\", \"stick\", \"click\", \"every\" and \"scene\")");
         }
     }
     if (!hasAt && !json.contains("at"))
@@ -136,9 +147,14 @@ std::optional<std::vector<InputScript::Step>> InputScript::Read(const std::files
                     auto item = read.Enter(i);
                     Step step;
                     ReadStep(list[i], step, read);
+                    // Each scene's section keeps its own clock.
+                    if (!step.scene.empty())
+                    {
+                        last = 0.0;
+                    }
                     if (step.at < last)
                     {
-                        read.Fail("steps are in time order: this one comes before the one above");
+                        read.Fail("steps are in time order within a scene: this one comes before the one above");
                     }
                     last = std::max(last, step.at);
                     steps.push_back(std::move(step));
@@ -154,17 +170,118 @@ std::optional<std::vector<InputScript::Step>> InputScript::Read(const std::files
     return steps;
 }
 
+bool InputScript::CheckScenes(const std::vector<Step>& steps, const std::vector<std::string>& scenes,
+                              const std::filesystem::path& file, std::string& error)
+{
+    ReadContext read(file.string(), ReadMode::Strict);
+    auto list = read.Enter("steps");
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
+        const std::string& scene = steps[i].scene;
+        if (!scene.empty() && std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
+        {
+            auto item = read.Enter(i);
+            auto key = read.Enter("scene");
+            std::string known;
+            for (const std::string& name : scenes)
+            {
+                known += (known.empty() ? "" : ", ") + name;
+            }
+            read.Fail("no scene \"" + scene + "\" in the build list (" + known + ")");
+        }
+    }
+    if (!read.Ok())
+    {
+        error = read.ErrorText();
+        return false;
+    }
+    return true;
+}
+
+std::string_view InputScript::AwaitedScene() const
+{
+    if (next_ >= steps_.size() || sectionStep_ == next_)
+    {
+        return {};
+    }
+    return steps_[next_].scene;
+}
+
 void InputScript::OnStart()
 {
-    startedAt_ = GetWorld().Time().Now();
+    World& world = GetWorld();
+    // The script plays on in whatever scene comes next; it is not part of the one it started in.
+    world.KeepAcrossSceneLoads(Object());
+    if (const Scene* scene = world.ActiveScene())
+    {
+        entryName_ = scene->Name();
+        entryClosed_ = scene->UnloadToken();
+        entrySeen_ = true;
+    }
+    entryStart_ = world.Time().Now();
+    if (!steps_.empty() && steps_.front().scene.empty())
+    {
+        sectionStep_ = 0;
+        sectionEntry_ = 0;
+    }
+}
+
+void InputScript::FollowScene()
+{
+    const Scene* active = GetWorld().ActiveScene();
+    if (!active || (entrySeen_ && !entryClosed_.IsCancelled()))
+    {
+        return;
+    }
+    ++entry_;
+    entryName_ = active->Name();
+    entryClosed_ = active->UnloadToken();
+    entrySeen_ = true;
+    entryStart_ = GetWorld().Time().Now();
+    repeats_.clear();
+}
+
+bool InputScript::SectionReady(const Step& step)
+{
+    if (step.scene.empty() || sectionStep_ == next_)
+    {
+        return true;
+    }
+    // A new section: the first opening of its scene after the section above.
+    if (entryName_ != step.scene || entry_ <= sectionEntry_)
+    {
+        return false;
+    }
+    sectionStep_ = next_;
+    sectionEntry_ = entry_;
+    return true;
 }
 
 void InputScript::OnUpdate()
 {
-    const double now = GetWorld().Time().Now() - startedAt_;
-    while (next_ < steps_.size() && steps_[next_].at <= now)
+    FollowScene();
+    const double now = GetWorld().Time().Now() - entryStart_;
+    while (next_ < steps_.size())
     {
-        Play(steps_[next_]);
+        const Step& step = steps_[next_];
+        if (!SectionReady(step))
+        {
+            break;
+        }
+        if (sectionEntry_ != entry_)
+        {
+            // Meant for a scene that has closed: pressing on in the next one would press the wrong
+            // things.
+            Log::Format("Input script: the step at {0}s was left unplayed: its scene closed before its time",
+                        step.at);
+            ++next_;
+            continue;
+        }
+        if (step.at > now)
+        {
+            break;
+        }
+        Play(step);
         ++next_;
     }
     UiDriver driver(GetWorld());

@@ -1,19 +1,30 @@
 #pragma once
 // A recorded player for headless runs and pictures: timed stick positions and clicks read from a
 // small JSON file and replayed on game time, through the same joystick and UI routing a person
-// uses.
+// uses. The script lasts across scene switches, so one file can play from the lobby through a
+// match and back.
 //
 //   {"steps": [
 //     {"at": 0,   "stick": [0, 1]},
 //     {"at": 2.5, "click": "Canvas/TutorialMove/Close"},
 //     {"at": 10,  "click": "Canvas/AbilityPanel/Choice1", "every": 4},
-//     {"at": 30,  "stick": [0, 0]}
+//     {"at": 30,  "stick": [0, 0]},
+//     {"scene": "Lobby", "at": 1, "click": "Canvas/Menu/Content/Home/PlayButton"},
+//     {"scene": "Game", "at": 3, "stick": [1, 0]}
 //   ]}
 //
-// `at` is seconds of game time since the script started; steps run in file order once their time
-// has come. A stick step holds until the next one ([0, 0] lets go). A click that finds nothing to
-// press is written to the log; one with `every` (seconds) is tried again at that period for the
-// rest of the run and fails quietly, which suits offers that come and go.
+// A step with `scene` opens a section: it and the steps below it (up to the next `scene`) belong
+// to the next opening of that scene after the step above was played, and their `at` counts from
+// that opening. The steps before the first `scene` belong to the scene the script starts in, their
+// `at` counting from the script's start. So a scene opened twice in a row (play again) is two
+// sections naming it. A section waits for its scene; steps whose scene has closed before their time
+// are skipped with a log line, never played in the scene that replaced it.
+//
+// Within a section steps run in file order once their time has come. A stick step holds until the
+// next one ([0, 0] lets go). A click that finds nothing to press is written to the log; one with
+// `every` (seconds) is tried again at that period while its scene stays open and fails quietly,
+// which suits offers that come and go.
+#include "engine/core/Cancellation.h"
 #include "engine/scene/Component.h"
 
 #include <glm/vec2.hpp>
@@ -21,6 +32,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -35,15 +47,23 @@ class InputScript final : public Component
         std::optional<glm::vec2> stick;
         std::string click;
         double every = 0.0;
+        std::string scene; // opens a section played in the next opening of this scene
     };
 
     // Reads a script file; on failure returns nothing and sets `error` to one line per fault,
     // naming the file and the JSON path.
     static std::optional<std::vector<Step>> Read(const std::filesystem::path& file, std::string& error);
+    // Checks that every scene the steps wait for is one of `scenes` (the build list); on a fault
+    // returns false and sets `error` to one line per step, naming `file` and the JSON path.
+    static bool CheckScenes(const std::vector<Step>& steps, const std::vector<std::string>& scenes,
+                            const std::filesystem::path& file, std::string& error);
 
     void SetSteps(std::vector<Step> steps) { steps_ = std::move(steps); }
     // Whether every one-off step has been played.
     bool Finished() const { return next_ >= steps_.size(); }
+    // The scene the next step waits for to open; empty when it waits for nothing but its time.
+    std::string_view AwaitedScene() const;
+    std::size_t StepsLeft() const { return steps_.size() - next_; }
 
     void OnStart() override;
     void OnUpdate() override;
@@ -53,15 +73,31 @@ class InputScript final : public Component
     {
         std::string click;
         double every = 0.0;
-        double due = 0.0;
+        double due = 0.0; // seconds since its scene opened
     };
 
+    static constexpr std::size_t NoSection = static_cast<std::size_t>(-1);
+
+    void FollowScene();
+    bool SectionReady(const Step& step);
     void Play(const Step& step);
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;
+    // The repeats of the scene open now; they end with it.
     std::vector<Repeat> repeats_;
-    double startedAt_ = 0.0;
+
+    // Each opening of a scene the script has seen is an entry, counted from 0 (the scene the script
+    // started in). The scene's unload signal tells when it has closed.
+    int entry_ = 0;
+    std::string entryName_;
+    double entryStart_ = 0.0;
+    CancellationToken entryClosed_;
+    bool entrySeen_ = false;
+    // The section the steps from next_ on belong to: the step that opened it and the entry it
+    // plays in.
+    std::size_t sectionStep_ = NoSection;
+    int sectionEntry_ = -1;
 };
 
 } // namespace engine

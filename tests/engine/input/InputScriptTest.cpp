@@ -7,11 +7,16 @@
 #include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/core/Subscription.h"
+#include "engine/scene/World.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -38,6 +43,10 @@ TEST(InputScriptTest, AFaultyScriptIsNamedWithTheFileAndThePathOfTheFault)
         {R"({"steps": [{"at": 1, "click": "A", "every": 0}]})", "script.json: /steps/0/every: a click cannot repeat"},
         {R"({"steps": [{"at": 3, "click": "A"}, {"at": 2, "click": "B"}]})", "script.json: /steps/1: steps are in time order"},
         {R"({"steps": [{"at": 1, "press": "A"}]})", "script.json: /steps/0/press: unknown key \"press\""},
+        {R"({"steps": [{"at": 1, "click": "A", "scene": 2}]})", "script.json: /steps/0/scene: expected the name"},
+        {R"({"steps": [{"at": 1, "click": "A", "scene": ""}]})", "script.json: /steps/0/scene: expected the name"},
+        {R"({"steps": [{"scene": "A", "at": 3, "click": "A"}, {"at": 2, "click": "B"}]})",
+         "script.json: /steps/1: steps are in time order within a scene"},
     };
     testsupport::TempDir dir;
     for (const Case& c : cases)
@@ -51,6 +60,22 @@ TEST(InputScriptTest, AFaultyScriptIsNamedWithTheFileAndThePathOfTheFault)
     std::string error;
     EXPECT_FALSE(InputScript::Read(dir.Path() / "missing.json", error));
     EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos) << error;
+
+    // Each scene's steps keep their own clock: a later scene may start earlier than the one above ended.
+    dir.Write("script.json", R"({"steps": [{"at": 5, "click": "A"}, {"scene": "Game", "at": 1, "click": "B"}]})");
+    error.clear();
+    EXPECT_TRUE(InputScript::Read(dir.Path() / "script.json", error)) << error;
+}
+
+TEST(InputScriptTest, AScenePastTheBuildListIsNamedWithItsStep)
+{
+    std::vector<InputScript::Step> steps(3);
+    steps[0].scene = "Lobby";
+    steps[2].scene = "Lobbby";
+    std::string error;
+    EXPECT_TRUE(InputScript::CheckScenes({steps[0], steps[1]}, {"Init", "Lobby"}, "loop.json", error)) << error;
+    EXPECT_FALSE(InputScript::CheckScenes(steps, {"Init", "Lobby"}, "loop.json", error));
+    EXPECT_EQ(error, "loop.json: /steps/2/scene: no scene \"Lobbby\" in the build list (Init, Lobby)");
 }
 
 class InputScriptPlayTest : public ::testing::Test
@@ -123,6 +148,129 @@ TEST_F(InputScriptPlayTest, ClicksPressOnceOrEveryPeriodAndAMissIsLogged)
     }
     EXPECT_EQ(clicks, 4);
     EXPECT_FALSE(log.Contains("Canvas/Gone")) << "a repeated click misses quietly";
+}
+
+// Two scenes, each with its own joystick and an "Ok" button; the script is made in the first.
+class InputScriptScenesTest : public ::testing::Test
+{
+  protected:
+    static constexpr double Frame = 0.1;
+
+    InputScriptScenesTest()
+    {
+        RegisterUiTypes();
+        const char* scene = R"({"objects": [{"name": "Canvas", "components": [
+            {"type": "Canvas", "referenceResolution": [1080, 1920]}, {"type": "RectTransform"}],
+          "children": [
+            {"name": "Joystick", "components": [{"type": "RectTransform", "anchorMin": [0, 0.55],
+              "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+              {"type": "Joystick", "useKeyboard": false, "useController": false}]},
+            {"name": "Ok", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+              {"type": "Image"}, {"type": "Button"}]}]}]})";
+        dir.Write("scenes/Menu.json", scene);
+        dir.Write("scenes/Field.json", scene);
+        dir.Write("scenes/build.json", R"({"scenes": ["Menu", "Field"]})");
+        world = std::make_unique<World>(WorldSettings{.assetDir = dir.Path()});
+        AddUiSystems(*world);
+        EXPECT_TRUE(world->LoadScene("Menu"));
+    }
+
+    InputScript& Play(const std::string& text)
+    {
+        dir.Write("script.json", text);
+        std::string error;
+        auto steps = InputScript::Read(dir.Path() / "script.json", error);
+        EXPECT_TRUE(steps) << error;
+        InputScript& played = world->CreateObject("Script").AddComponent<InputScript>();
+        played.SetSteps(steps ? std::move(*steps) : std::vector<InputScript::Step>{});
+        script = Ref<InputScript>(played);
+        return played;
+    }
+
+    // Loads `scene` as a scene switch does (at the end of a frame) and runs into its first frame.
+    void Open(const char* scene)
+    {
+        world->LoadSceneAsync(scene);
+        world->StepWith(Frame);
+        ASSERT_EQ(world->ActiveScene()->Name(), scene);
+        world->StepWith(Frame);
+    }
+
+    void RunFor(double seconds)
+    {
+        for (double t = 0.0; t < seconds - 1e-9; t += Frame)
+        {
+            world->StepWith(Frame);
+        }
+    }
+
+    glm::vec2 Stick() const { return world->FindFirst<Joystick>()->Axes(); }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<World> world;
+    Ref<InputScript> script;
+};
+
+TEST_F(InputScriptScenesTest, EachSceneSectionPlaysInTheNextOpeningOfItsSceneOnItsClock)
+{
+    Play(R"({"steps": [
+        {"at": 0.3, "stick": [1, 0]},
+        {"scene": "Field", "at": 1, "stick": [0, 1]},
+        {"scene": "Field", "at": 0.5, "stick": [-1, 0]},
+        {"at": 1.5, "stick": [0, -1]},
+        {"scene": "Menu", "at": 0.2, "stick": [0.5, 0.5]}]})");
+    RunFor(0.5);
+    EXPECT_EQ(Stick(), glm::vec2(1, 0)) << "the steps above any scene play where the script started";
+
+    RunFor(3.0);
+    EXPECT_EQ(Stick(), glm::vec2(1, 0)) << "the Field steps wait for the Field";
+    Open("Field");
+    RunFor(0.75);
+    EXPECT_EQ(Stick(), glm::vec2(0, 0)) << "timed from the Field's opening, not the script's start";
+    RunFor(0.5);
+    EXPECT_EQ(Stick(), glm::vec2(0, 1));
+    RunFor(2.0);
+    EXPECT_EQ(Stick(), glm::vec2(0, 1)) << "the second Field section waits for the Field to open again";
+
+    Open("Field"); // play again
+    RunFor(0.75);
+    EXPECT_EQ(Stick(), glm::vec2(-1, 0));
+    RunFor(1.0);
+    EXPECT_EQ(Stick(), glm::vec2(0, -1)) << "a step without a scene stays in its section's opening";
+    EXPECT_FALSE(script->Finished());
+    EXPECT_EQ(script->AwaitedScene(), "Menu");
+
+    Open("Menu");
+    RunFor(0.35);
+    EXPECT_EQ(Stick(), glm::vec2(0.5f, 0.5f));
+    EXPECT_TRUE(script->Finished());
+    EXPECT_TRUE(script.IsAlive()) << "the script lives through every switch";
+}
+
+TEST_F(InputScriptScenesTest, StepsWhoseSceneClosedBeforeTheirTimeAreSkippedNotPlayedInTheNextScene)
+{
+    LogCapture log;
+    Play(R"({"steps": [
+        {"at": 0.2, "click": "Canvas/Ok", "every": 0.5},
+        {"at": 5, "stick": [1, 0]},
+        {"at": 6, "click": "Canvas/Ok"},
+        {"scene": "Field", "at": 0.5, "stick": [0, 1]}]})");
+    int menuClicks = 0;
+    Subscription menuOk =
+        world->FindByPath("Canvas/Ok")->GetComponent<Button>()->OnClick().Subscribe([&] { ++menuClicks; });
+    RunFor(1.0);
+    EXPECT_EQ(menuClicks, 2) << "the repeat presses in its own scene";
+
+    Open("Field");
+    int fieldClicks = 0;
+    Subscription fieldOk =
+        world->FindByPath("Canvas/Ok")->GetComponent<Button>()->OnClick().Subscribe([&] { ++fieldClicks; });
+    RunFor(10.0);
+    EXPECT_EQ(fieldClicks, 0) << "neither the repeat nor the late click follows into another scene";
+    EXPECT_EQ(Stick(), glm::vec2(0, 1)) << "the Field's own step plays; the Menu's stick step does not";
+    EXPECT_EQ(log.Count("Input script: the step at "), 2u);
+    EXPECT_TRUE(log.Contains("its scene closed before its time"));
+    EXPECT_TRUE(script->Finished());
 }
 
 } // namespace
