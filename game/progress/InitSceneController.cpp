@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
+#include <string>
+
 namespace game
 {
 
@@ -24,6 +26,9 @@ void InitSceneController::OnCreated()
     {
         engine::Log::Format("Start-up could not open the scene \"{0}\"; the start-up scene stays",
                             LobbySceneName);
+        // Nothing can be reached from the start-up scene: the game cannot go on, and a headless run
+        // must not end as if all were well.
+        world.ReportFatalFailure("Cannot open \"" + std::string(LobbySceneName) + "\": " + result.error);
     }
 }
 
