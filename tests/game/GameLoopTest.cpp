@@ -1,9 +1,10 @@
 // The whole game as a player goes through it, on the shipped assets and driven by an input script:
-// start-up, the lobby, play, a match to its verdict, the results, back to the lobby, play, a
-// second match, play again, a third, and back to the lobby. Every change of the stored progress
-// document is caught on the frame it is written (and read back from the file on disk), so each
-// save point is checked where it happens: the grants on entering the lobby, the hero selected by
-// play, the star total of each verdict.
+// start-up, the lobby, play, a match to its verdict, the results (with the supporting chest
+// claimed), back to the lobby, play, a second match, play again, a third, back to the lobby and its
+// roster. Every change of the stored progress document is caught on the frame it is written (and
+// read back from the file on disk), so each save point is checked where it happens: the grants on
+// entering the lobby, the hero selected by play, the star total of each verdict, the chest's offer
+// and claim, the roster's seen mark.
 //
 // The match is the shipped map with two changes for the test's sake: it lasts 20 seconds, and its
 // seven badges lie in a line north of the hero's start (the boulder and the trap on that line
@@ -11,6 +12,8 @@
 #include "game/GameSetup.h"
 #include "game/match/StarBadgeGameMechanic.h"
 #include "game/progress/GameStateService.h"
+#include "game/progress/LocalClock.h"
+#include "game/progress/LocalDateTime.h"
 #include "game/progress/RunStartup.h"
 #include "game/progress/SceneSwitch.h"
 
@@ -108,7 +111,12 @@ class GameLoopTest : public ::testing::Test
             engine::WorldSettings{.assetDir = assets_.Path() / "assets", .preferences = prefs_});
         game::InstallGame(*world_);
         world_->AddSystem<game::AnalyticsService>(engine::AnalyticsOptions{.checkNeverFinishes = true});
+        // The supporting chest's dates come from this clock, which stays on one day: one offer only.
+        world_->AddSystem<game::LocalClock>(Today());
     }
+
+    static game::DateTime Today() { return *game::ParseDateTime("2026-12-24T10:00:00+00:00"); }
+    engine::Preferences& Prefs() const { return *prefs_; }
 
     // Starts the game as the app does and plays `script` until it is done and the game has settled
     // (six minutes of game time at most), noting every change of the stored document.
@@ -207,6 +215,9 @@ struct ExpectedSave
     std::vector<int> rewarded; // star-road levels granted
     bool selected;             // the starting hero is the selected one
     int tokens;                // the starting hero's tokens
+    bool seen;                 // the starting hero has been seen in the roster
+    bool offered;              // the supporting chest's offer is stored
+    bool claimed;              // and its claim
 };
 
 TEST_F(GameLoopTest, TwoMatchesAndTheReturnsSaveAtEveryPoint)
@@ -219,20 +230,52 @@ TEST_F(GameLoopTest, TwoMatchesAndTheReturnsSaveAtEveryPoint)
         {"at": 3.0, "click": "Canvas/TutorialBadges/Close"},
         {"at": 3.0, "stick": [0, 1]},
         {"at": 3.5, "click": "Canvas/AbilityPanel/Choice1", "every": 1},
-        {"at": 5.0, "stick": [0, 0]}
+        {"at": 5.0, "stick": [0, 0]},
+        {"at": 29, "click": "Canvas/SupportingChestPopup/Panel/Claim"},
+        {"at": 30, "click": "Canvas/EndGameInfoPopup/Panel/Lobby"},
+
+        {"scene": "Lobby", "at": 1.0, "click": "Canvas/Menu/Content/Home/PlayButton"},
+
+        {"scene": "Game", "at": 0.5, "click": "Canvas/AbilityPanel/Choice1", "every": 1},
+        {"at": 28, "click": "Canvas/EndGameInfoPopup/Panel/PlayAgain"},
+
+        {"scene": "Game", "at": 0.5, "click": "Canvas/AbilityPanel/Choice1", "every": 1},
+        {"at": 1.0, "stick": [0, 1]},
+        {"at": 8.0, "stick": [0, 0]},
+        {"at": 14, "click": "Canvas/EndGameInfoPopup/Panel/Lobby"},
+
+        {"scene": "Lobby", "at": 1.0, "click": "Canvas/BottomBar/HeroesTabButton"}
     ]})");
 
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Lobby", "Game"})) << "one load for two presses on play";
-    EXPECT_EQ(matches, (std::vector<int>{4}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Lobby", "Game", "Lobby", "Game", "Game", "Lobby"}))
+        << "one load for two presses on play, and play again reloads the match";
+    // The second match shows no tutorial (it would hold the countdown until closed) and ends by time;
+    // the third collects every badge and ends early.
+    EXPECT_EQ(matches, (std::vector<int>{4, 0, 7}));
+    EXPECT_TRUE(Prefs().HasKey(game::StarBadgeGameMechanic::TutorialKey));
 
     const ExpectedSave expected[] = {
         // Entering the lobby: nothing reached yet; the roster gives the starting hero.
-        {"Lobby", 0, 0, {}, false, 0},
+        {"Lobby", 0, 0, {}, false, 0, false, false, false},
         // Play with no hero selected selects the starting one and saves before the switch.
-        {"Lobby", 0, 0, {}, true, 0},
+        {"Lobby", 0, 0, {}, true, 0, false, false, false},
         // Four badges: 4 + 2.
-        {"Game", 6, 0, {}, true, 0},
+        {"Game", 6, 0, {}, true, 0, false, false, false},
+        // The results offer the supporting chest, and its claim grants 50 coins.
+        {"Game", 6, 0, {}, true, 0, false, true, false},
+        {"Game", 6, 50, {}, true, 0, false, true, true},
+        // Back in the lobby the 5-star level pays out, once.
+        {"Lobby", 6, 150, {0}, true, 0, false, true, true},
+        // No badge: 3 stars lost; no second offer on the same day.
+        {"Game", 3, 150, {0}, true, 0, false, true, true},
+        // Play again, every badge: 7 + 5.
+        {"Game", 15, 150, {0}, true, 0, false, true, true},
+        // The return grants the 12-star level's tokens to the hero; the 5-star one is not paid again.
+        {"Lobby", 15, 150, {0, 1}, true, 10, false, true, true},
+        // The roster marks the hero as seen.
+        {"Lobby", 15, 150, {0, 1}, true, 10, true, true, true},
     };
+    const std::string today = game::FormatLocalDateTime(Today());
     ASSERT_EQ(saves.size(), std::size(expected));
     for (size_t i = 0; i < saves.size(); ++i)
     {
@@ -246,10 +289,14 @@ TEST_F(GameLoopTest, TwoMatchesAndTheReturnsSaveAtEveryPoint)
         EXPECT_EQ(got["Energy"], 30) << "energy is never spent";
         EXPECT_EQ(got["StarRoadReceivedRewards"], nlohmann::json(want.rewarded));
         EXPECT_EQ(got["SelectedCharacter"], want.selected ? nlohmann::json("warrior") : nlohmann::json());
+        EXPECT_EQ(got["LastSupportedRewardShown"], want.offered ? nlohmann::json(today) : nlohmann::json());
+        EXPECT_EQ(got["LastSupportedRewardClaim"], want.claimed ? nlohmann::json(today) : nlohmann::json());
         ASSERT_EQ(got["CharactersProgress"].size(), 1u);
-        EXPECT_EQ(got["CharactersProgress"][0]["Id"], "warrior");
-        EXPECT_EQ(got["CharactersProgress"][0]["Level"], 0);
-        EXPECT_EQ(got["CharactersProgress"][0]["TokensCount"], want.tokens);
+        const nlohmann::json& hero = got["CharactersProgress"][0];
+        EXPECT_EQ(hero["Id"], "warrior");
+        EXPECT_EQ(hero["Level"], 0) << "nothing was upgraded";
+        EXPECT_EQ(hero["TokensCount"], want.tokens);
+        EXPECT_EQ(hero["HasBeenSeen"], want.seen);
     }
 }
 
