@@ -151,6 +151,7 @@ class GameLoopTest : public ::testing::Test
                 ASSERT_EQ(file.value(std::string(game::GameStateService::ProgressKey), ""), text);
                 saves.push_back(Save{scene, world_->Time().Now(), nlohmann::json::parse(text)});
             }
+            ASSERT_TRUE(ref) << "the script lives through every switch";
             if (ref->Finished() && !game::SceneSwitch::IsSwitching(*world_) && MatchSettled())
             {
                 break;
