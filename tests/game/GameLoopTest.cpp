@@ -6,9 +6,10 @@
 // entering the lobby, the hero selected by play, the star total of each verdict, the chest's offer
 // and claim, the roster's seen mark.
 //
-// The match is the shipped map with two changes for the test's sake: it lasts 20 seconds, and its
-// seven badges lie in a line north of the hero's start (the boulder and the trap on that line
-// taken away), so how many the hero collects depends only on how long the script walks it north.
+// The match is the shipped map with two changes for the test's sake: it lasts 20 seconds, and seven
+// badges of the test's own (in place of the map's) lie in a line north of the hero's start (the
+// boulder and the trap on that line taken away), so how many the hero collects depends only on how
+// long the script walks it north; three win, all seven end the match early.
 #include "game/GameSetup.h"
 #include "game/match/StarBadgeGameMechanic.h"
 #include "game/progress/GameStateService.h"
@@ -63,28 +64,32 @@ void WriteLoopAssets(const std::filesystem::path& dir)
     const std::filesystem::path gameFile = dir / "scenes" / "Game.json";
     nlohmann::ordered_json game = nlohmann::ordered_json::parse(testsupport::ReadText(gameFile));
     nlohmann::ordered_json kept = nlohmann::ordered_json::array();
-    int badge = 0;
+    bool matchFound = false;
     for (nlohmann::ordered_json& object : game["objects"])
     {
-        const std::string name = object["name"];
-        if (name == "Boulder South" || name == "Trap 1")
+        const std::string name = object.value("name", "");
+        // The map's own badges go (however many it has); the test lays its own below.
+        if (name == "Boulder South" || name == "Trap 1" || object.value("template", "") == "StarBadge")
         {
             continue;
-        }
-        if (name.starts_with("Star Badge"))
-        {
-            // Four close together past the start, a gap, then the other three.
-            const double z = badge < 4 ? -12.0 + 2.0 * badge : 2.0 * (badge - 4);
-            object["position"] = {0.0, 0.8, z};
-            ++badge;
         }
         if (name == "Match")
         {
             object["components"][0]["maxTime"] = MatchSeconds;
+            object["components"][0]["maxBadgeCount"] = 7;
+            object["components"][0]["minimumBadgeCountToWin"] = 3;
+            matchFound = true;
         }
         kept.push_back(std::move(object));
     }
-    ASSERT_EQ(badge, 7) << "the shipped map has seven badges";
+    ASSERT_TRUE(matchFound) << "the map has its match";
+    // Four close together past the start, a gap, then three more.
+    for (int badge = 0; badge < 7; ++badge)
+    {
+        const double z = badge < 4 ? -12.0 + 2.0 * badge : 2.0 * (badge - 4);
+        kept.push_back({{"template", "StarBadge"}, {"name", "Loop Badge " + std::to_string(badge + 1)},
+                        {"position", {0.0, 0.8, z}}});
+    }
     game["objects"] = std::move(kept);
     std::filesystem::remove(gameFile);
     std::ofstream(gameFile, std::ios::binary) << game.dump(2);
