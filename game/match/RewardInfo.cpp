@@ -74,10 +74,15 @@ void RewardInfo::Init(GameStateService& /*gameStateService*/, const RewardModelP
     const std::string& iconId = reward->Icon().value_or(type);
     if (type == RewardTypes::Coins || type == RewardTypes::Tokens)
     {
+        // The grant draws below MaxCount, so the range shows the largest amount a claim can really give
+        // ("50 - 150" for 50 and 151), not a number no claim ever reaches.
         const auto* amount = dynamic_cast<const AmountRewardModel*>(reward.get());
-        SetText(rewardCountLabel, amount ? engine::CompositeFormat::Format("{0} - {1}", amount->MinCount(),
-                                                                           amount->MaxCount())
-                                         : std::string());
+        const std::int32_t largest = amount && amount->MaxCount() > amount->MinCount()
+                                         ? amount->MaxCount() - 1
+                                         : (amount ? amount->MaxCount() : 0);
+        SetText(rewardCountLabel,
+                amount ? engine::CompositeFormat::Format("{0} - {1}", amount->MinCount(), largest)
+                       : std::string());
         SetPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
     }
     else if (type == RewardTypes::Crystals)

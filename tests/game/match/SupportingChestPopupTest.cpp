@@ -49,7 +49,8 @@ TEST(SupportingChestPopupTest, EachRewardShowsItsAmountAndPictureAndANoneRewardI
     ResultsDevice device;
     OpenChest(device);
     RewardInfo& display = *device.world->FindByPath(kReward1)->GetComponent<RewardInfo>();
-    const engine::Image& icon = *device.world->FindByPath(std::string(kReward1) + "/Icon")->GetComponent<engine::Image>();
+    const engine::Image& icon =
+        *device.world->FindByPath(std::string(kReward1) + "/Icon")->GetComponent<engine::Image>();
     const std::string archer = Portrait(*device.world, "archer");
     ASSERT_NE(archer, "(no hero)");
 
@@ -61,17 +62,20 @@ TEST(SupportingChestPopupTest, EachRewardShowsItsAmountAndPictureAndANoneRewardI
         std::string picture; // empty: no picture, the icon hidden
     };
     const Case cases[] = {
-        {"coins", RewardModelFromItem({.RewardType = "coins", .MinCount = 5, .MaxCount = 10}), "5 - 10", "coin"},
-        {"coins with a fixed count", RewardModelFromItem({.RewardType = "coins", .Count = 8}), "8 - 8", "coin"},
-        {"tokens", RewardModelFromItem({.RewardType = "tokens", .MinCount = 2, .MaxCount = 5}), "2 - 5", "token"},
+        {"coins, up to the largest amount a claim can draw",
+         RewardModelFromItem({.RewardType = "coins", .MinCount = 5, .MaxCount = 10}), "5 - 9", "coin"},
+        {"coins with a fixed count", RewardModelFromItem({.RewardType = "coins", .Count = 8}), "8 - 8",
+         "coin"},
+        {"tokens", RewardModelFromItem({.RewardType = "tokens", .MinCount = 2, .MaxCount = 5}), "2 - 4",
+         "token"},
         {"crystals", RewardModelFromItem({.RewardType = "crystals", .Count = 7}), "7", "crystal"},
-        {"crystals without a count", RewardModelFromItem({.RewardType = "crystals", .MinCount = 1, .MaxCount = 4}),
-         "", "crystal"},
+        {"crystals without a count",
+         RewardModelFromItem({.RewardType = "crystals", .MinCount = 1, .MaxCount = 4}), "", "crystal"},
         {"a chest", RewardModelFromLevel({.RewardType = "chest", .Icon = "smallChest"}), "", "chest"},
         {"a chest without a picture id", RewardModelFromLevel({.RewardType = "chest"}), "", ""},
         {"a hero", RewardModelFromItem({.RewardType = "character", .CharacterId = "archer"}), "", archer},
-        {"a hero the catalogue lacks", RewardModelFromItem({.RewardType = "character", .CharacterId = "bard"}), "",
-         ""},
+        {"a hero the catalogue lacks",
+         RewardModelFromItem({.RewardType = "character", .CharacterId = "bard"}), "", ""},
     };
     for (const Case& c : cases)
     {
@@ -112,8 +116,8 @@ TEST(SupportingChestPopupTest, TheFirstAndLastRewardsAreShownAndAClaimGrantsEver
              {"RewardType": "tokens", "Count": 3}])",
          true, "10 - 10", "3 - 3", 10, 4, 3},
         {"an unknown type among them",
-         R"([{"RewardType": "gems", "Count": 9}, {"RewardType": "crystals", "Count": 4}])", true, "", "4", 0, 4,
-         0},
+         R"([{"RewardType": "gems", "Count": 9}, {"RewardType": "crystals", "Count": 4}])", true, "", "4", 0,
+         4, 0},
     };
     for (const Case& c : cases)
     {
