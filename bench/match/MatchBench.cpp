@@ -1,0 +1,250 @@
+// Whole matches of the shipped "Game" scene played headless with the walkabout input script, the
+// way `starbadge --headless --scene Game --input tests/data/match-walkabout.json` plays one: the
+// same seed, fixed 1/60 s frames, the first verdict ends it. What it reports:
+//   sim_x_realtime  simulated seconds per wall second over the timed iterations
+//   heap_peak_MB    the most heap held at once during a match (the counting operator new of this
+//                   binary, see HeapCounter.h)
+//   rss_peak_MB     the process's peak resident size so far (getrusage); run one benchmark per
+//                   process (--benchmark_filter) for it to be that benchmark's own
+// and, in its label, the verdict and a checksum of every object's name, activity and position at
+// the verdict: a faster engine must play the very same match.
+// Back to back, one World plays several matches, reloading the scene after each verdict as the
+// results popup's replay does; the heap held at the start and the peak of the first and the last
+// match show whether memory grows from match to match.
+#include "HeapCounter.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/input/InputScript.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "game/GameSetup.h"
+#include "game/match/StarBadgeGameMechanic.h"
+#include "game/progress/RunStartup.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kFrameBound = 60 * 60 * 60; // an hour of game time, as the app allows a scripted run
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+struct MatchEnd
+{
+    double simSeconds = 0.0;
+    int32_t badges = 0;
+    int32_t starChange = 0;
+    bool victory = false;
+    uint64_t checksum = 0;
+};
+
+const std::vector<engine::InputScript::Step>& Script()
+{
+    static const std::vector<engine::InputScript::Step> steps = [] {
+        std::string error;
+        std::optional<std::vector<engine::InputScript::Step>> read =
+            engine::InputScript::Read(STARBADGE_MATCH_SCRIPT, error);
+        if (!read)
+        {
+            throw std::runtime_error(error);
+        }
+        return *read;
+    }();
+    return steps;
+}
+
+// A fresh device: a World with the game installed and its own empty data folder, removed after.
+class Device
+{
+  public:
+    Device()
+    {
+        std::random_device rd;
+        dataDir_ = std::filesystem::temp_directory_path() / fmt::format("starbadge-match-bench-{}", rd());
+        engine::WorldSettings settings;
+        settings.deterministic = true;
+        settings.seed = 1;
+        settings.preferences = std::make_shared<engine::Preferences>(dataDir_);
+        world_ = std::make_unique<engine::World>(settings);
+        game::InstallGame(*world_);
+    }
+    ~Device()
+    {
+        world_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    engine::World& World() { return *world_; }
+
+  private:
+    std::filesystem::path dataDir_;
+    std::unique_ptr<engine::World> world_;
+};
+
+uint64_t Mix(uint64_t hash, uint64_t value)
+{
+    // FNV-1a over the value's bytes.
+    for (int i = 0; i < 8; ++i)
+    {
+        hash = (hash ^ ((value >> (8 * i)) & 0xffu)) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+uint64_t Checksum(const engine::SceneObject& object, uint64_t hash)
+{
+    if (object.IsDestroyed())
+    {
+        return hash;
+    }
+    for (char c : object.Name())
+    {
+        hash = Mix(hash, static_cast<unsigned char>(c));
+    }
+    const glm::vec3 p = object.GetTransform().Position();
+    hash = Mix(hash, object.ActiveInHierarchy() ? 1 : 0);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        hash = Mix(hash, std::bit_cast<uint32_t>(p[axis]));
+    }
+    for (const engine::Transform* child : object.GetTransform().Children())
+    {
+        hash = Checksum(child->Object(), hash);
+    }
+    return hash;
+}
+
+// Opens the match (through the game's start-up path the first time, as `--scene Game` does; by a
+// reload after that) and puts the input script in it.
+void StartMatch(engine::World& world, bool first)
+{
+    if (first)
+    {
+        if (game::RunStartup(world, std::string("Game")) != 0)
+        {
+            throw std::runtime_error("the Game scene did not start");
+        }
+    }
+    else if (const engine::LoadResult loaded = world.LoadScene("Game"); !loaded)
+    {
+        throw std::runtime_error(loaded.error);
+    }
+    world.CreateObject("Input Script").AddComponent<engine::InputScript>().SetSteps(Script());
+}
+
+MatchEnd PlayToVerdict(engine::World& world)
+{
+    const double start = world.Time().Now();
+    for (int frame = 0; frame < kFrameBound; ++frame)
+    {
+        world.Step();
+        const game::StarBadgeGameMechanic* match = world.FindFirst<game::StarBadgeGameMechanic>();
+        if (match && match->HasVerdict())
+        {
+            MatchEnd end;
+            end.simSeconds = world.Time().Now() - start;
+            end.badges = match->VerdictBadges();
+            end.starChange = match->VerdictStarChange();
+            end.victory = match->VerdictBadges() >= match->minimumBadgeCountToWin;
+            uint64_t hash = 0xcbf29ce484222325ull;
+            for (const engine::SceneObject* root : world.ActiveScene()->Roots())
+            {
+                hash = Checksum(*root, hash);
+            }
+            end.checksum = hash;
+            return end;
+        }
+    }
+    throw std::runtime_error("the match had no verdict within an hour of game time");
+}
+
+std::string Describe(const MatchEnd& end)
+{
+    return fmt::format("{:.1f} s: {}, {} badges, star change {}, checksum {:016x}", end.simSeconds,
+                       end.victory ? "victory" : "defeat", end.badges, end.starChange, end.checksum);
+}
+
+double PeakRssMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024.0 / kMegabyte;
+}
+
+void BM_WholeMatch(benchmark::State& state)
+{
+    // The game logs every hit; the terminal must not be what is measured.
+    engine::Log::SetEchoToStderr(false);
+    double simulated = 0.0;
+    size_t peak = 0;
+    MatchEnd last;
+    for (auto _ : state)
+    {
+        matchbench::HeapCounter::ResetPeak();
+        Device device;
+        StartMatch(device.World(), true);
+        last = PlayToVerdict(device.World());
+        simulated += last.simSeconds;
+        peak = std::max(peak, matchbench::HeapCounter::Peak());
+    }
+    state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["heap_peak_MB"] = static_cast<double>(peak) / kMegabyte;
+    state.counters["rss_peak_MB"] = PeakRssMegabytes();
+    state.SetLabel(Describe(last));
+}
+BENCHMARK(BM_WholeMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+
+void BM_MatchesBackToBack(benchmark::State& state)
+{
+    engine::Log::SetEchoToStderr(false);
+    const int matches = static_cast<int>(state.range(0));
+    double simulated = 0.0;
+    std::vector<size_t> startLive;
+    std::vector<size_t> peaks;
+    MatchEnd last;
+    for (auto _ : state)
+    {
+        startLive.clear();
+        peaks.clear();
+        Device device;
+        for (int m = 0; m < matches; ++m)
+        {
+            matchbench::HeapCounter::ResetPeak();
+            StartMatch(device.World(), m == 0);
+            startLive.push_back(matchbench::HeapCounter::Live());
+            last = PlayToVerdict(device.World());
+            simulated += last.simSeconds;
+            peaks.push_back(matchbench::HeapCounter::Peak());
+        }
+    }
+    state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["start_MB_first"] = static_cast<double>(startLive.front()) / kMegabyte;
+    state.counters["start_MB_last"] = static_cast<double>(startLive.back()) / kMegabyte;
+    state.counters["heap_peak_MB_first"] = static_cast<double>(peaks.front()) / kMegabyte;
+    state.counters["heap_peak_MB_last"] = static_cast<double>(peaks.back()) / kMegabyte;
+    state.counters["heap_peak_MB_max"] = static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / kMegabyte;
+    state.counters["rss_peak_MB"] = PeakRssMegabytes();
+    state.SetLabel("last match " + Describe(last));
+}
+BENCHMARK(BM_MatchesBackToBack)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
+} // namespace
