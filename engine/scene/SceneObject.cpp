@@ -93,6 +93,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component)
     components_.push_back(std::move(component));
     if (live_)
     {
+        world_.TreeChanged();
         world_.RegisterComponent(ref);
         world_.NotifyCreatedAndEnabledOne(ref);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cassert>
@@ -127,6 +128,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld)
     const glm::vec3 worldScale = LossyScale();
 
     ++parentChanges_;
+    owner_.world_.TreeChanged();
     DetachFromParentList();
     parent_ = parent;
     Scene* newScene = parent ? parent->owner_.scene_ : owner_.scene_;
@@ -182,6 +184,7 @@ template <class T> void MoveTo(std::vector<T>& list, T item, size_t index)
 
 void Transform::SetSiblingIndex(size_t index)
 {
+    owner_.world_.TreeChanged();
     if (parent_)
     {
         MoveTo(parent_->children_, this, index);

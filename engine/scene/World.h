@@ -110,31 +110,30 @@ public:
 
     // --- lookups -------------------------------------------------------
     // First live component of type T in the loaded scenes (scene order, then depth-first).
+    // Scene-wide lookups are asked for every frame (the UI's canvases, the main camera, the match)
+    // while the tree changes a few times a second, so each answer is kept until the tree next
+    // changes (see TreeVersion).
     template <class T> T* FindFirst(bool includeInactive = false) const
     {
-        T* found = nullptr;
-        VisitLive([&](SceneObject& o) {
-            if (!found && (includeInactive || o.ActiveInHierarchy()))
-            {
-                found = o.GetComponent<T>();
-            }
-            return found == nullptr;
-        });
-        return found;
+        const std::vector<void*>& all = Memo<T>(includeInactive);
+        return all.empty() ? nullptr : static_cast<T*>(all.front());
     }
     template <class T> std::vector<T*> FindAll(bool includeInactive = false) const
     {
+        const std::vector<void*>& memo = Memo<T>(includeInactive);
         std::vector<T*> all;
-        VisitLive([&](SceneObject& o) {
-            if (includeInactive || o.ActiveInHierarchy())
-            {
-                auto mine = o.GetComponents<T>();
-                all.insert(all.end(), mine.begin(), mine.end());
-            }
-            return true;
-        });
+        all.reserve(memo.size());
+        for (void* found : memo)
+        {
+            all.push_back(static_cast<T*>(found));
+        }
         return all;
     }
+    // Counts the changes to what scene-wide lookups see: objects made, destroyed, activated,
+    // deactivated, reparented or moved among their siblings, components added or destroyed, scenes
+    // loaded or unloaded. Enabling or disabling a component and moving a transform do not count.
+    // Anything worked out from the tree alone holds while this stays the same.
+    uint64_t TreeVersion() const { return treeVersion_; }
     // Active objects with `tag`, in the order they were created.
     std::vector<SceneObject*> FindActiveWithTag(std::string_view tag) const;
     // A live object by its path from the top of a loaded scene ("Canvas/Panel/Button").
@@ -204,6 +203,7 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    friend class Transform;
 
     // The object store (WorldObjects.cpp).
     std::unique_ptr<SceneObject> NewObject(std::string name);
@@ -216,6 +216,51 @@ private:
     void DestroySubtree(SceneObject& object);
     void ReclaimDestroyed();
     void VisitLive(const std::function<bool(SceneObject&)>& visit) const;
+    void TreeChanged() { ++treeVersion_; }
+
+    // The answer of one scene-wide lookup: what FindAll<T> finds, as T* (so FindFirst is its front).
+    struct LookupMemo
+    {
+        uint64_t version = 0;
+        std::vector<void*> found;
+    };
+    static size_t NextLookupSlot();
+    template <class T> static size_t LookupSlot()
+    {
+        static const size_t slot = NextLookupSlot();
+        return slot;
+    }
+    template <class T> const std::vector<void*>& Memo(bool includeInactive) const
+    {
+        const size_t index = LookupSlot<T>() * 2 + (includeInactive ? 1 : 0);
+        if (index >= lookups_.size())
+        {
+            lookups_.resize(index + 1);
+        }
+        LookupMemo& memo = lookups_[index];
+        if (memo.version != treeVersion_)
+        {
+            memo.found.clear();
+            VisitLive([&](SceneObject& o) {
+                if (includeInactive || o.activeInHierarchy_)
+                {
+                    for (const auto& c : o.components_)
+                    {
+                        if (!c->destroyed_)
+                        {
+                            if (T* t = dynamic_cast<T*>(c.get()))
+                            {
+                                memo.found.push_back(t);
+                            }
+                        }
+                    }
+                }
+                return true;
+            });
+            memo.version = treeVersion_;
+        }
+        return memo.found;
+    }
 
     // ObjectStaging, for the asset store (WorldCopies.cpp).
     SceneObject& CopyTree(const SceneObject& original, CloneMap& map,
@@ -269,6 +314,8 @@ private:
     Scene* keptScene_ = nullptr;
     uint64_t nextSerial_ = 1;
     bool anyDestroyed_ = false;
+    uint64_t treeVersion_ = 1; // memos start at 0, so the first lookup of each kind walks
+    mutable std::vector<LookupMemo> lookups_; // by LookupSlot<T>() * 2 + includeInactive
     bool startsDue_ = false; // some component became active and enabled without having started
 
     std::vector<std::unique_ptr<Scene>> retiredScenes_;

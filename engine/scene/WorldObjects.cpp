@@ -6,7 +6,8 @@
 // once (anchors flip, destroy tokens cancel, disabled and destroyed hooks run,
 // what it owns is dropped); the memory goes in ReclaimDestroyed at the end of
 // the frame, so a pointer taken during the frame stays valid until then.
-// Lookups walk the scene trees and skip what is destroyed.
+// Lookups walk the scene trees and skip what is destroyed; every change
+// they could see bumps the tree version, which ends their memos.
 #include "engine/scene/World.h"
 
 #include "engine/core/HookGuard.h"
@@ -89,6 +90,7 @@ void World::AdoptStaged(std::vector<std::unique_ptr<SceneObject>>& staged, Trans
         objects_.push_back(std::move(object));
     }
     staged.clear();
+    TreeChanged();
     for (SceneObject* o : made)
     {
         for (auto& c : o->components_)
@@ -182,6 +184,7 @@ void World::NotifyDisabled(Component& c)
 
 void World::ActiveChanged(SceneObject& object)
 {
+    TreeChanged();
     for (size_t i = 0; i < object.components_.size(); ++i)
     {
         Component& c = *object.components_[i];
@@ -256,6 +259,7 @@ void World::DestroySubtree(SceneObject& root)
         }
     }
     anyDestroyed_ = true;
+    TreeChanged();
     for (SceneObject* o : subtree)
     {
         for (auto& c : o->components_)
@@ -303,6 +307,7 @@ void World::Destroy(Component& c)
     c.destroyed_ = true;
     c.anchor_->alive = false;
     anyDestroyed_ = true;
+    TreeChanged();
     objectsWithDeadComponents_.push_back(c.object_);
     if (c.destroySource_)
     {
@@ -332,6 +337,7 @@ void World::KeepAcrossSceneLoads(SceneObject& object)
     {
         return;
     }
+    TreeChanged();
     top->transform_.DetachFromParentList();
     keptScene_->roots_.push_back(top);
     top->SetSceneRecursive(keptScene_);
@@ -369,6 +375,12 @@ void World::ReclaimDestroyed()
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
                    objects_.end());
     retiredScenes_.clear();
+}
+
+size_t World::NextLookupSlot()
+{
+    static size_t next = 0;
+    return next++;
 }
 
 void World::VisitLive(const std::function<bool(SceneObject&)>& visit) const

@@ -116,6 +116,7 @@ void World::UnloadScenes()
     }
     activeScene_ = nullptr;
     anyDestroyed_ = true;
+    TreeChanged();
 }
 
 void World::PerformSceneLoad(const std::string& name, int buildIndex, LoadResult& result)
@@ -131,6 +132,7 @@ void World::PerformSceneLoad(const std::string& name, int buildIndex, LoadResult
     // The new scene goes first so scene-wide lookups find its objects before kept ones.
     scenes_.insert(scenes_.begin(), std::make_unique<Scene>(name, buildIndex));
     activeScene_ = scenes_.front().get();
+    TreeChanged();
     AdoptStaged(staged, nullptr, activeScene_);
 }
 

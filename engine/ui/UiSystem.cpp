@@ -29,35 +29,55 @@ template <class I> std::vector<I*> LiveInterfaces(const SceneObject& object)
     return found;
 }
 
-void FitPass(SceneObject& object)
+// The layout pass in the order it runs: FitToContent children-first, ApplyLayout parents-first,
+// over every controller below the canvas; whether each is active and enabled is asked when it runs.
+void PlanFit(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& fit)
 {
-    if (!object.ActiveInHierarchy())
+    for (const Transform* child : object.GetTransform().Children())
     {
-        return;
+        PlanFit(child->Object(), fit);
     }
-    for (Transform* child : object.GetTransform().Children())
+    for (const auto& c : object.Components())
     {
-        FitPass(child->Object());
-    }
-    for (ILayoutController* layout : LiveInterfaces<ILayoutController>(object))
-    {
-        layout->FitToContent();
+        if (auto* layout = dynamic_cast<ILayoutController*>(c.get()); layout && !c->IsDestroyed())
+        {
+            fit.push_back({c.get(), layout});
+        }
     }
 }
 
-void ApplyPass(SceneObject& object)
+void PlanApply(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& apply)
 {
-    if (!object.ActiveInHierarchy())
+    for (const auto& c : object.Components())
     {
-        return;
+        if (auto* layout = dynamic_cast<ILayoutController*>(c.get()); layout && !c->IsDestroyed())
+        {
+            apply.push_back({c.get(), layout});
+        }
     }
-    for (ILayoutController* layout : LiveInterfaces<ILayoutController>(object))
+    for (const Transform* child : object.GetTransform().Children())
     {
-        layout->ApplyLayout();
+        PlanApply(child->Object(), apply);
     }
-    for (Transform* child : object.GetTransform().Children())
+}
+
+void RunPlan(const UiSystem::LayoutPlan& plan)
+{
+    // Indexing over the plan as it was: a layout that changes the tree (a page view moving to its
+    // last page) shows at the next pass, with a new plan.
+    for (const UiSystem::PlannedLayout& step : plan.fit)
     {
-        ApplyPass(child->Object());
+        if (step.component->IsActiveAndEnabled())
+        {
+            step.layout->FitToContent();
+        }
+    }
+    for (const UiSystem::PlannedLayout& step : plan.apply)
+    {
+        if (step.component->IsActiveAndEnabled())
+        {
+            step.layout->ApplyLayout();
+        }
     }
 }
 
@@ -136,27 +156,79 @@ UiSystem::UiSystem(World& world) : world_(world) {}
 
 UiSystem::~UiSystem() = default;
 
-std::vector<Canvas*> UiSystem::TopLevelCanvases(World& world)
+const std::vector<Canvas*>& UiSystem::RootCanvases()
 {
-    std::vector<Canvas*> canvases;
+    if (rootsVersion_ != world_.TreeVersion())
+    {
+        rootCanvases_ = FindRootCanvases(world_);
+        rootsVersion_ = world_.TreeVersion();
+    }
+    return rootCanvases_;
+}
+
+std::vector<Canvas*> UiSystem::FindRootCanvases(const World& world)
+{
+    std::vector<Canvas*> roots;
     for (Canvas* canvas : world.FindAll<Canvas>())
     {
-        if (canvas->IsActiveAndEnabled() && canvas->IsRoot())
+        if (canvas->IsRoot())
         {
-            canvases.push_back(canvas);
+            roots.push_back(canvas);
         }
     }
+    return roots;
+}
+
+std::vector<Canvas*> UiSystem::TopLevelCanvases(World& world)
+{
+    // Which canvases are at the top depends on the tree alone; being enabled and the sort order can
+    // change any time.
+    UiSystem* ui = world.GetSystem<UiSystem>();
+    std::vector<Canvas*> canvases = ui ? ui->RootCanvases() : FindRootCanvases(world);
+    std::erase_if(canvases, [](const Canvas* canvas) { return !canvas->IsActiveAndEnabled(); });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return canvases;
 }
 
+std::shared_ptr<const UiSystem::LayoutPlan> UiSystem::PlanFor(const Canvas& canvas)
+{
+    if (plansVersion_ != world_.TreeVersion())
+    {
+        plans_.clear();
+        plansVersion_ = world_.TreeVersion();
+    }
+    std::shared_ptr<const LayoutPlan>& plan = plans_[&canvas];
+    if (!plan)
+    {
+        auto made = std::make_shared<LayoutPlan>();
+        PlanFit(canvas.Object(), made->fit);
+        PlanApply(canvas.Object(), made->apply);
+        plan = std::move(made);
+    }
+    return plan;
+}
+
 void UiSystem::UpdateLayouts(World& world)
 {
+    // The plans of the canvases are made anew only when the tree changes: walking every UI object
+    // for its few layout groups each frame cost more than laying them out.
+    UiSystem* ui = world.GetSystem<UiSystem>();
     for (Canvas* canvas : TopLevelCanvases(world))
     {
-        FitPass(canvas->Object());
-        ApplyPass(canvas->Object());
+        if (ui)
+        {
+            // Held here: a layout may change the tree and so drop the plans.
+            const std::shared_ptr<const LayoutPlan> plan = ui->PlanFor(*canvas);
+            RunPlan(*plan);
+        }
+        else
+        {
+            LayoutPlan plan;
+            PlanFit(canvas->Object(), plan.fit);
+            PlanApply(canvas->Object(), plan.apply);
+            RunPlan(plan);
+        }
     }
 }
 

@@ -16,7 +16,10 @@
 //
 // The layout pass (UpdateLayouts, also run every LateUpdate) visits the active,
 // enabled ILayoutControllers of each canvas: FitToContent children-first, then
-// ApplyLayout parents-first.
+// ApplyLayout parents-first. Which controllers a canvas holds, and which
+// canvases are at the top, are worked out again only when the tree changes
+// (World::TreeVersion); a change a layout itself makes to the tree shows at
+// the next pass.
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
 #include "engine/ui/PictureCatalog.h"
@@ -24,13 +27,17 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine
 {
 
 class Canvas;
+class Component;
+class ILayoutController;
 class SceneObject;
 class World;
 
@@ -73,8 +80,28 @@ class UiSystem : public WorldSystem
 
     void LateUpdate() override { UpdateLayouts(); }
 
+    struct PlannedLayout
+    {
+        Component* component;
+        ILayoutController* layout;
+    };
+    struct LayoutPlan
+    {
+        std::vector<PlannedLayout> fit;   // children first
+        std::vector<PlannedLayout> apply; // parents first
+    };
+
   private:
+    // Top-level canvases in scene order, whether enabled or not, for the tree as it is now.
+    const std::vector<Canvas*>& RootCanvases();
+    static std::vector<Canvas*> FindRootCanvases(const World& world);
+    std::shared_ptr<const LayoutPlan> PlanFor(const Canvas& canvas);
+
     World& world_;
+    uint64_t rootsVersion_ = 0;
+    std::vector<Canvas*> rootCanvases_;
+    uint64_t plansVersion_ = 0;
+    std::unordered_map<const Canvas*, std::shared_ptr<const LayoutPlan>> plans_;
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     std::unique_ptr<PictureCatalog> pictures_;
 };
