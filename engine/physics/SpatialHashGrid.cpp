@@ -12,7 +12,7 @@ void SpatialHashGrid::Begin(float cellSize)
     requestedCell_ = cellSize;
     items_.clear();
     oversized_.clear();
-    entries_.clear();
+    entryCount_ = 0;
     starts_.assign(2, 0);
 }
 
@@ -101,7 +101,11 @@ void SpatialHashGrid::Finish()
 
     // Pass 3: place each entry in its bucket, in item order within it. Each
     // entry is written once and the table is read in order afterwards.
-    entries_.resize(total);
+    if (entries_.size() < total)
+    {
+        entries_.resize(total);
+    }
+    entryCount_ = total;
     for (size_t i = 0; i < items_.size(); ++i)
     {
         if (items_[i].oversized)

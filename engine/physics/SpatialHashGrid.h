@@ -104,7 +104,7 @@ class SpatialHashGrid
     // Calls visit(id) once for every stored item whose box touches `box`.
     template <class Visit> void Query(const GridBox& box, Visit&& visit) const
     {
-        if (!entries_.empty())
+        if (entryCount_ != 0)
         {
             const int x0 = CellOf(box.minX);
             const int x1 = CellOf(box.maxX);
@@ -143,7 +143,7 @@ class SpatialHashGrid
     }
 
     float CellSize() const { return cellSize_; }
-    size_t EntryCount() const { return entries_.size(); }
+    size_t EntryCount() const { return entryCount_; }
     size_t OversizedCount() const { return oversized_.size(); }
 
   private:
@@ -202,7 +202,10 @@ class SpatialHashGrid
     std::vector<float> scratch_;
     std::vector<uint32_t> oversized_; // indices into items_
     std::vector<uint32_t> starts_{0, 0};
+    // Only grows: every entry up to entryCount_ is written by Finish before it is read, so the
+    // table is never cleared or filled with zeros first.
     std::vector<Entry> entries_;
+    size_t entryCount_ = 0;
     std::vector<CellRange> ranges_; // per item: the cells it covers, worked out once at Finish
 };
 

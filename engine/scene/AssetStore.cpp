@@ -222,6 +222,7 @@ SceneObject* AssetStore::BuildObject(const nlohmann::json& entry, SceneObject* p
     {
         object->transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&object->transform_);
+        object->transform_.Moved();
     }
 
     if (entry.contains("name") && entry.contains("template"))

@@ -26,7 +26,12 @@ glm::mat4 Transform::LocalMatrix() const
 
 glm::mat4 Transform::LocalToWorld() const
 {
-    return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    if (!worldKnown_)
+    {
+        world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        worldKnown_ = true;
+    }
+    return world_;
 }
 
 glm::vec3 Transform::Position() const
@@ -38,6 +43,7 @@ void Transform::SetPosition(glm::vec3 worldPosition)
 {
     localPosition_ =
         parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(worldPosition, 1.0f)) : worldPosition;
+    Moved();
 }
 
 glm::quat Transform::Rotation() const
@@ -49,6 +55,7 @@ void Transform::SetRotation(glm::quat worldRotation)
 {
     worldRotation = glm::normalize(worldRotation);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * worldRotation) : worldRotation;
+    Moved();
 }
 
 glm::vec3 Transform::LossyScale() const
@@ -131,6 +138,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld)
     owner_.world_.TreeChanged();
     DetachFromParentList();
     parent_ = parent;
+    Moved();
     Scene* newScene = parent ? parent->owner_.scene_ : owner_.scene_;
     if (parent)
     {
@@ -148,6 +156,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld)
         SetRotation(worldRotation);
         const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
+        Moved();
     }
     owner_.RefreshActiveInHierarchy(parent ? parent->owner_.ActiveInHierarchy() : true);
 }

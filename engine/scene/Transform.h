@@ -1,7 +1,11 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and
 // the ordered child list. World values are computed on demand by walking up
-// the parents: trees are shallow and this keeps writes cheap and never stale.
+// the parents. The world matrix is kept once worked out: physics and the game
+// ask for the places of the same few hundred objects many times a step, while
+// most of them stand still. Every write marks the transform and what is below
+// it stale; one that is stale has nothing worked out below it, so the marking
+// stops there.
 // Axes: +Y is up, the ground is the XZ plane, +Z is an object's forward.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -27,11 +31,23 @@ public:
     const std::shared_ptr<LifeAnchor>& Anchor() const;
 
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p)
+    {
+        localPosition_ = p;
+        Moved();
+    }
     glm::quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
+    void SetLocalRotation(glm::quat r)
+    {
+        localRotation_ = glm::normalize(r);
+        Moved();
+    }
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s)
+    {
+        localScale_ = s;
+        Moved();
+    }
 
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 worldPosition);
@@ -77,6 +93,18 @@ private:
     friend class AssetStore;
 
     void DetachFromParentList();
+    // Called after every change of the local values or the parent.
+    void Moved()
+    {
+        if (worldKnown_)
+        {
+            worldKnown_ = false;
+            for (Transform* child : children_)
+            {
+                child->Moved();
+            }
+        }
+    }
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
@@ -84,6 +112,8 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f}; // LocalToWorld, while worldKnown_
+    mutable bool worldKnown_ = false;
 
     static inline uint64_t parentChanges_ = 0;
 };

@@ -49,6 +49,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -223,6 +224,9 @@ private:
     {
         uint64_t version = 0;
         std::vector<void*> found;
+        // Whether a component of each concrete type seen so far is a T: a failed dynamic_cast
+        // compares type names all the way up the class tree, and most components are not.
+        std::unordered_map<const std::type_info*, bool> isA;
     };
     static size_t NextLookupSlot();
     template <class T> static size_t LookupSlot()
@@ -241,25 +245,45 @@ private:
         if (memo.version != treeVersion_)
         {
             memo.found.clear();
-            VisitLive([&](SceneObject& o) {
-                if (includeInactive || o.activeInHierarchy_)
+            for (const auto& scene : scenes_)
+            {
+                for (const SceneObject* root : scene->roots_)
                 {
-                    for (const auto& c : o.components_)
-                    {
-                        if (!c->destroyed_)
-                        {
-                            if (T* t = dynamic_cast<T*>(c.get()))
-                            {
-                                memo.found.push_back(t);
-                            }
-                        }
-                    }
+                    Collect<T>(*root, includeInactive, memo);
                 }
-                return true;
-            });
+            }
             memo.version = treeVersion_;
         }
         return memo.found;
+    }
+    // Scene order, depth-first, as VisitLive. Below an inactive object everything is inactive.
+    template <class T> static void Collect(const SceneObject& o, bool includeInactive, LookupMemo& memo)
+    {
+        if (o.destroyed_ || (!includeInactive && !o.activeInHierarchy_))
+        {
+            return;
+        }
+        for (const auto& c : o.components_)
+        {
+            if (c->destroyed_)
+            {
+                continue;
+            }
+            Component& component = *c;
+            auto [known, added] = memo.isA.try_emplace(&typeid(component), false);
+            if (added)
+            {
+                known->second = dynamic_cast<T*>(&component) != nullptr;
+            }
+            if (known->second)
+            {
+                memo.found.push_back(dynamic_cast<T*>(&component));
+            }
+        }
+        for (const Transform* child : o.transform_.children_)
+        {
+            Collect<T>(child->Object(), includeInactive, memo);
+        }
     }
 
     // ObjectStaging, for the asset store (WorldCopies.cpp).

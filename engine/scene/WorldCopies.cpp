@@ -57,6 +57,7 @@ SceneObject& World::CopyTree(const SceneObject& original, CloneMap& map,
         SceneObject& childCopy = CopyTree(child->Object(), map, made);
         childCopy.transform_.parent_ = &copy.transform_;
         copy.transform_.children_.push_back(&childCopy.transform_);
+        childCopy.transform_.Moved();
     }
     return copy;
 }
@@ -93,6 +94,7 @@ SceneObject& World::Instantiate(const SceneObject& original, std::optional<glm::
         {
             copy.transform_.localPosition_ = *position;
         }
+        copy.transform_.Moved();
     }
     AdoptStaged(made, parent, nullptr);
     return copy;

@@ -70,6 +70,7 @@ void World::AdoptStaged(std::vector<std::unique_ptr<SceneObject>>& staged, Trans
             {
                 o.transform_.parent_ = parent;
                 parent->children_.push_back(&o.transform_);
+                o.transform_.Moved();
             }
             else
             {
@@ -236,6 +237,7 @@ void World::DestroySubtree(SceneObject& root)
     {
         root.transform_.DetachFromParentList();
         root.transform_.parent_ = nullptr;
+        root.transform_.Moved();
     }
     else if (root.scene_)
     {

@@ -9,6 +9,8 @@
 #include "engine/ui/UiInterfaces.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine
 {
@@ -31,34 +33,53 @@ template <class I> std::vector<I*> LiveInterfaces(const SceneObject& object)
 
 // The layout pass in the order it runs: FitToContent children-first, ApplyLayout parents-first,
 // over every controller below the canvas; whether each is active and enabled is asked when it runs.
-void PlanFit(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& fit)
+// Whether components of each concrete type are layouts: most UI components are not, and a failed
+// cross-cast compares type names up the whole class tree.
+using LayoutKinds = std::unordered_map<const std::type_info*, bool>;
+
+void PlanOwn(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& plan, LayoutKinds& kinds)
 {
-    for (const Transform* child : object.GetTransform().Children())
-    {
-        PlanFit(child->Object(), fit);
-    }
     for (const auto& c : object.Components())
     {
-        if (auto* layout = dynamic_cast<ILayoutController*>(c.get()); layout && !c->IsDestroyed())
+        if (c->IsDestroyed())
         {
-            fit.push_back({c.get(), layout});
+            continue;
+        }
+        Component& component = *c;
+        auto [kind, added] = kinds.try_emplace(&typeid(component), false);
+        if (added)
+        {
+            kind->second = dynamic_cast<ILayoutController*>(&component) != nullptr;
+        }
+        if (kind->second)
+        {
+            plan.push_back({&component, dynamic_cast<ILayoutController*>(&component)});
         }
     }
 }
 
-void PlanApply(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& apply)
+void PlanFit(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& fit, LayoutKinds& kinds)
 {
-    for (const auto& c : object.Components())
-    {
-        if (auto* layout = dynamic_cast<ILayoutController*>(c.get()); layout && !c->IsDestroyed())
-        {
-            apply.push_back({c.get(), layout});
-        }
-    }
     for (const Transform* child : object.GetTransform().Children())
     {
-        PlanApply(child->Object(), apply);
+        PlanFit(child->Object(), fit, kinds);
     }
+    PlanOwn(object, fit, kinds);
+}
+
+void PlanApply(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& apply, LayoutKinds& kinds)
+{
+    PlanOwn(object, apply, kinds);
+    for (const Transform* child : object.GetTransform().Children())
+    {
+        PlanApply(child->Object(), apply, kinds);
+    }
+}
+
+void Plan(const SceneObject& canvas, UiSystem::LayoutPlan& plan, LayoutKinds& kinds)
+{
+    PlanFit(canvas, plan.fit, kinds);
+    PlanApply(canvas, plan.apply, kinds);
 }
 
 void RunPlan(const UiSystem::LayoutPlan& plan)
@@ -202,8 +223,7 @@ std::shared_ptr<const UiSystem::LayoutPlan> UiSystem::PlanFor(const Canvas& canv
     if (!plan)
     {
         auto made = std::make_shared<LayoutPlan>();
-        PlanFit(canvas.Object(), made->fit);
-        PlanApply(canvas.Object(), made->apply);
+        Plan(canvas.Object(), *made, layoutKinds_);
         plan = std::move(made);
     }
     return plan;
@@ -225,8 +245,8 @@ void UiSystem::UpdateLayouts(World& world)
         else
         {
             LayoutPlan plan;
-            PlanFit(canvas->Object(), plan.fit);
-            PlanApply(canvas->Object(), plan.apply);
+            LayoutKinds kinds;
+            Plan(canvas->Object(), plan, kinds);
             RunPlan(plan);
         }
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace engine;
 
@@ -223,6 +224,60 @@ TEST(Lookups, ChildrenDepthFirstInChildOrderAndSceneWideFirstLive)
     EXPECT_EQ(world.FindFirst<Marker>(true)->id, 11);
 }
 
+// Scene-wide answers are kept between changes of the tree: after each kind of change the next
+// lookup must see it, in scene order, depth-first.
+TEST(Lookups, SceneWideAnswersFollowEveryChangeOfTheTree)
+{
+    World world;
+    SceneObject& root = world.CreateObject("Root");
+    SceneObject& a = world.CreateObject("A", &root.GetTransform());
+    SceneObject& a1 = world.CreateObject("A1", &a.GetTransform());
+    SceneObject& b = world.CreateObject("B", &root.GetTransform());
+    a.AddComponent<Marker>().id = 1;
+    a1.AddComponent<Marker>().id = 11;
+    b.AddComponent<Marker>().id = 2;
+    auto ids = [&world](bool includeInactive) {
+        std::vector<int> found;
+        for (const Marker* m : world.FindAll<Marker>(includeInactive))
+        {
+            found.push_back(m->id);
+        }
+        const Marker* first = world.FindFirst<Marker>(includeInactive);
+        EXPECT_EQ(first ? first->id : -1, found.empty() ? -1 : found.front()) << "the first is the front of all";
+        return found;
+    };
+    struct Change
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<int> active;
+        std::vector<int> all;
+    };
+    const Change changes[] = {
+        {"moved among its siblings", [&] { b.GetTransform().SetSiblingIndex(0); }, {2, 1, 11}, {2, 1, 11}},
+        {"reparented", [&] { a1.GetTransform().SetParent(&b.GetTransform()); }, {2, 11, 1}, {2, 11, 1}},
+        {"deactivated", [&] { a.SetActive(false); }, {2, 11}, {2, 11, 1}},
+        {"activated again", [&] { a.SetActive(true); }, {2, 11, 1}, {2, 11, 1}},
+        {"a component destroyed", [&] { world.Destroy(*b.GetComponent<Marker>()); }, {11, 1}, {11, 1}},
+        {"a component added", [&] { b.AddComponent<Marker>().id = 4; }, {4, 11, 1}, {4, 11, 1}},
+        {"an object destroyed with what is below it", [&] { world.Destroy(b); }, {1}, {1}},
+        {"an object made at the top", [&] { world.CreateObject("C").AddComponent<Marker>().id = 5; }, {1, 5}, {1, 5}},
+        {"an object made under another",
+         [&] { world.CreateObject("A2", &a.GetTransform()).AddComponent<Marker>().id = 12; },
+         {1, 12, 5},
+         {1, 12, 5}},
+    };
+    ASSERT_EQ(ids(false), (std::vector<int>{1, 11, 2}));
+    for (const Change& c : changes)
+    {
+        c.change();
+        EXPECT_EQ(ids(false), c.active) << c.what;
+        EXPECT_EQ(ids(true), c.all) << c.what << ", inactive ones included";
+    }
+    world.RunFrames(1);
+    EXPECT_EQ(ids(false), (std::vector<int>{1, 12, 5})) << "memory reclaimed at the end of the frame";
+}
+
 TEST(Lookups, ActiveObjectsWithATagInCreationOrder)
 {
     World world;
@@ -264,6 +319,64 @@ TEST(Transforms, WorldValuesComposeThroughParents)
     EXPECT_TRUE(Near(c.Forward(), {1, 0, 0}));
     EXPECT_EQ(c.Parent(), nullptr);
     EXPECT_EQ(world.ActiveScene()->Roots().back(), &child);
+}
+
+// World places are kept once worked out; every write above an object must show in its place, also
+// after the place was read.
+TEST(Transforms, WorldPlacesFollowEveryWriteAboveAnObjectAfterItWasRead)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Transform& root, Transform& mid, Transform& leaf, World& world)> change;
+        glm::vec3 leaf;
+    };
+    const Case cases[] = {
+        {"the top moved", [](Transform& root, Transform&, Transform&, World&) { root.SetLocalPosition({1, 0, 0}); },
+         {1, 0, 2}},
+        {"the top turned",
+         [](Transform& root, Transform&, Transform&, World&) {
+             root.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+         },
+         {7, 0, 0}},
+        {"the top scaled", [](Transform& root, Transform&, Transform&, World&) { root.SetLocalScale({3, 3, 3}); },
+         {5, 0, 6}},
+        {"the middle placed in the world",
+         [](Transform&, Transform& mid, Transform&, World&) { mid.SetPosition({0, 0, 10}); }, {0, 0, 11}},
+        {"the middle turned in place",
+         [](Transform&, Transform& mid, Transform&, World&) {
+             mid.SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
+         },
+         {4, 0, 1}},
+        {"the middle taken to the top",
+         [](Transform&, Transform& mid, Transform&, World&) { mid.SetParent(nullptr, false); }, {0, 0, 2}},
+        {"the middle put under another",
+         [](Transform&, Transform& mid, Transform&, World& world) {
+             Transform& other = world.CreateObject("Other").GetTransform();
+             other.SetPosition({0, 7, 0});
+             mid.SetParent(&other, false);
+         },
+         {0, 7, 2}},
+        {"the leaf itself moved",
+         [](Transform&, Transform&, Transform& leaf, World&) { leaf.SetLocalPosition({0, 1, 0}); }, {5, 1, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        World world;
+        Transform& root = world.CreateObject("Root").GetTransform();
+        root.SetPosition({5, 0, 0});
+        Transform& mid = world.CreateObject("Mid", &root).GetTransform();
+        mid.SetLocalPosition({0, 0, 1});
+        Transform& leaf = world.CreateObject("Leaf", &mid).GetTransform();
+        leaf.SetLocalPosition({0, 0, 1});
+        ASSERT_TRUE(Near(leaf.Position(), {5, 0, 2}));
+        ASSERT_TRUE(Near(mid.TransformPoint({0, 0, 0}), {5, 0, 1}));
+        c.change(root, mid, leaf, world);
+        EXPECT_TRUE(Near(leaf.Position(), c.leaf)) << c.what;
+        EXPECT_TRUE(Near(leaf.TransformPoint({0, 0, 0}), c.leaf)) << c.what;
+        EXPECT_TRUE(Near(world.CreateObject("New", &leaf).GetTransform().Position(), c.leaf))
+            << c.what << ": an object made below afterwards";
+    }
 }
 
 TEST(Transforms, LookAlongAndSiblingMoves)

@@ -79,6 +79,37 @@ TEST_F(LayoutGroupTest, InactiveChildrenLeaveNoGapAndLayoutRunsOncePerFrame)
     EXPECT_NEAR(items[2]->CanvasRect().y, 280, 1e-3f);
 }
 
+// The pass keeps the list of a canvas's layouts between changes of the tree: whatever was added,
+// moved or switched off since the last pass must show in the next one.
+TEST_F(LayoutGroupTest, ThePassFollowsGroupsMadeMovedOrSwitchedOffSinceTheLastOne)
+{
+    t.ui->UpdateLayouts();
+    ASSERT_NEAR(items[2]->CanvasRect().y, 280, 1e-3f);
+
+    SceneObject& row = t.Box("Row", 600, 100, 400, 400);
+    row.AddComponent<VerticalLayout>();
+    auto& d = t.world.CreateObject("D", &row.GetTransform()).AddComponent<RectTransform>();
+    d.sizeDelta = {100, 50};
+    d.anchoredPosition = {999, -999};
+    t.ui->UpdateLayouts();
+    EXPECT_NEAR(d.CanvasRect().x, 600, 1e-3f) << "a group made since the last pass";
+    EXPECT_NEAR(d.CanvasRect().y, 100, 1e-3f) << "a group made since the last pass";
+
+    items[2]->GetTransform().SetParent(&row.GetTransform());
+    t.ui->UpdateLayouts();
+    EXPECT_NEAR(items[2]->CanvasRect().x, 600, 1e-3f) << "a child moved to the new group";
+    EXPECT_NEAR(items[2]->CanvasRect().y, 150, 1e-3f) << "a child moved to the new group";
+
+    layout->SetEnabled(false);
+    items[0]->anchoredPosition = {999, -999};
+    const UiRect left = items[0]->CanvasRect();
+    t.ui->UpdateLayouts();
+    EXPECT_EQ(items[0]->CanvasRect().x, left.x) << "a switched-off group places nothing";
+    layout->SetEnabled(true);
+    t.ui->UpdateLayouts();
+    EXPECT_NEAR(items[0]->CanvasRect().x, 120, 1e-3f) << "and places again once switched on";
+}
+
 TEST_F(LayoutGroupTest, ControlsChildSizesAndFitsItsOwnHeight)
 {
     layout->controlChildWidth = true;
