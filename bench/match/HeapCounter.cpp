@@ -18,8 +18,8 @@ void* Counted(void* p)
 {
     if (p)
     {
-        const std::size_t now = gLive.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) +
-                                malloc_usable_size(p);
+        const std::size_t now =
+            gLive.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
         std::size_t peak = gPeak.load(std::memory_order_relaxed);
         while (now > peak && !gPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed))
         {

@@ -56,7 +56,8 @@ struct MatchEnd
 
 const std::vector<engine::InputScript::Step>& Script()
 {
-    static const std::vector<engine::InputScript::Step> steps = [] {
+    static const std::vector<engine::InputScript::Step> steps = []
+    {
         std::string error;
         std::optional<std::vector<engine::InputScript::Step>> read =
             engine::InputScript::Read(STARBADGE_MATCH_SCRIPT, error);
@@ -241,10 +242,17 @@ void BM_MatchesBackToBack(benchmark::State& state)
     state.counters["start_MB_last"] = static_cast<double>(startLive.back()) / kMegabyte;
     state.counters["heap_peak_MB_first"] = static_cast<double>(peaks.front()) / kMegabyte;
     state.counters["heap_peak_MB_last"] = static_cast<double>(peaks.back()) / kMegabyte;
-    state.counters["heap_peak_MB_max"] = static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / kMegabyte;
+    state.counters["heap_peak_MB_max"] =
+        static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / kMegabyte;
     state.counters["rss_peak_MB"] = PeakRssMegabytes();
     state.SetLabel("last match " + Describe(last));
 }
-BENCHMARK(BM_MatchesBackToBack)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_MatchesBackToBack)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace
