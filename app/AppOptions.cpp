@@ -11,7 +11,8 @@ std::string Usage()
     return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
            "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
            "                 [--scene Arena|Game --hero ID] [--scene NAME --tab N] [--input SCRIPT.json]\n"
-           "                 [--headless --press PATH ...]\n";
+           "                 [--headless --press PATH ...]\n"
+           "                 [--headless --bot --matches N --seed S [--hero ID] [--data-dir DIR]]\n";
 }
 
 namespace
@@ -42,13 +43,17 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         {
             options.headless = true;
         }
+        else if (arg == "--bot")
+        {
+            options.bot = true;
+        }
         else if (arg == "--help" || arg == "-h")
         {
             options.help = true;
         }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
                  arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
-                 arg == "--fps" || arg == "--tab" || arg == "--press" || arg == "--input")
+                 arg == "--fps" || arg == "--tab" || arg == "--press" || arg == "--input" || arg == "--matches")
         {
             auto v = value();
             if (!v)
@@ -97,6 +102,16 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
                 }
                 options.tab = tab;
             }
+            else if (arg == "--matches")
+            {
+                int matches = 0;
+                if (!ParseNumber(*v, matches) || matches < 1)
+                {
+                    error = "--matches needs a positive whole number, not \"" + *v + "\"";
+                    return std::nullopt;
+                }
+                options.matches = matches;
+            }
             else if (arg == "--frames")
             {
                 int frames = 0;
@@ -132,6 +147,11 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             error = "unknown argument \"" + std::string(arg) + "\"";
             return std::nullopt;
         }
+    }
+    if (options.bot && !options.headless)
+    {
+        error = "--bot plays headless: add --headless";
+        return std::nullopt;
     }
     return options;
 }

@@ -10,6 +10,8 @@ struct AppOptions
 {
     bool headless = false;
     bool help = false;
+    bool bot = false; // the bot plays (--headless): matches back to back, a JSON line each
+    int matches = 1;
     std::optional<std::string> dataDir;
     std::string assetDir;
     std::optional<std::string> dumpScene;

@@ -3,12 +3,14 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
 #include "engine/core/DataDir.h"
+#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PageView.h"
 #include "game/GameSetup.h"
 #include "game/arena/ArenaHeroSpawner.h"
+#include "game/bot/BotMatchRunner.h"
 #include "game/spawning/PlayerSpawner.h"
 #include "game/progress/RunStartup.h"
 
@@ -23,6 +25,30 @@
 
 namespace
 {
+
+// Matches played by the bot, one JSON line each on stdout.
+int RunBot(engine::World& world, const app::AppOptions& options)
+{
+    // The game's own lines would bury the match lines, and cost time in long runs.
+    engine::Log::SetEchoToStderr(false);
+    game::BotMatchRunner runner(world,
+                                {.matches = options.matches,
+                                 .seed = options.seed,
+                                 .hero = options.hero,
+                                 .replayMatch = options.scene == std::optional<std::string>("Game")},
+                                [](const std::string& line)
+                                {
+                                    std::printf("%s\n", line.c_str());
+                                    std::fflush(stdout);
+                                });
+    std::string error;
+    const int status = runner.Run(error);
+    if (status != 0)
+    {
+        std::fprintf(stderr, "starbadge: %s\n", error.c_str());
+    }
+    return status;
+}
 
 int Run(const app::AppOptions& options)
 {
@@ -53,6 +79,10 @@ int Run(const app::AppOptions& options)
     if (started != 0)
     {
         return started;
+    }
+    if (options.bot)
+    {
+        return RunBot(world, options);
     }
     if (options.hero)
     {

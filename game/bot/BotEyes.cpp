@@ -1,0 +1,288 @@
+#include "game/bot/BotEyes.h"
+
+#include "game/combat/CircleRender.h"
+#include "game/combat/DamageArea.h"
+#include "game/combat/Trap.h"
+#include "game/growth/AbilityChoosePanel.h"
+#include "game/growth/HealthBar.h"
+#include "game/match/GameKey.h"
+#include "game/match/HealingItem.h"
+#include "game/match/HealingSpot.h"
+#include "game/match/KeyCountLabel.h"
+#include "game/match/StarBadge.h"
+#include "game/match/TutorialStep.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/view/FollowCamera.h"
+#include "engine/view/MeshRenderer.h"
+
+#include <glm/glm.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace game
+{
+
+namespace
+{
+
+glm::vec2 Ground(const glm::vec3& at)
+{
+    return {at.x, at.z};
+}
+
+bool Drawn(const engine::SceneObject& object)
+{
+    const engine::MeshRenderer* mesh = object.GetComponent<engine::MeshRenderer>();
+    return mesh && mesh->Visible();
+}
+
+// The first whole number in a label ("3", "2/3"), and where it ends.
+bool ReadNumber(const std::string& text, size_t& from, int& out)
+{
+    while (from < text.size() && (text[from] < '0' || text[from] > '9'))
+    {
+        ++from;
+    }
+    if (from >= text.size())
+    {
+        return false;
+    }
+    auto [end, ec] = std::from_chars(text.data() + from, text.data() + text.size(), out);
+    from = static_cast<size_t>(end - text.data());
+    return ec == std::errc();
+}
+
+float SphereRadius(const engine::SceneObject& object)
+{
+    const engine::SphereCollider* sphere = object.GetComponent<engine::SphereCollider>();
+    return sphere ? sphere->WorldRadius() : 0.0f;
+}
+
+// A trap plate or a fire pit, drawn flat on the ground, as against an arrow or a spell in flight
+// (which hurt the same way). A plate that flashed out after a hit is still remembered.
+bool LaidOnTheGround(const engine::SceneObject& object)
+{
+    for (const engine::MeshRenderer* mesh : object.GetComponentsInChildren<engine::MeshRenderer>())
+    {
+        if (mesh->shape == engine::MeshShape::Plane || mesh->shape == engine::MeshShape::Disc)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The bar a character carries over its head, as the fraction it shows.
+float BarFraction(const HealthBar& bar)
+{
+    const engine::Slider* slider = bar.slider.Get();
+    return slider ? slider->NormalizedValue() : 0.0f;
+}
+
+engine::SceneObject* CharacterOf(const HealthBar& bar)
+{
+    // The bar sits on the character's "Hud" child; the character is its parent.
+    engine::Transform* parent = bar.GetTransform().Parent();
+    return parent ? &parent->Object() : nullptr;
+}
+
+void LookAtHero(const engine::World& world, BotView& view, const engine::SceneObject*& heroRoot)
+{
+    const engine::FollowCamera* camera = world.FindFirst<engine::FollowCamera>();
+    const engine::Transform* followed = camera ? camera->target.Get() : nullptr;
+    if (!followed)
+    {
+        return;
+    }
+    // The camera follows the hero's model; the hero is the object the model belongs to.
+    const engine::Transform* root = followed->Parent() ? followed->Parent() : followed;
+    heroRoot = &root->Object();
+    view.hasHero = true;
+    view.hero = Ground(root->Position());
+    if (const HealthBar* bar = heroRoot->GetComponentInChildren<HealthBar>())
+    {
+        view.heroHealth = BarFraction(*bar);
+    }
+    if (const CircleRender* ring = heroRoot->GetComponentInChildren<CircleRender>())
+    {
+        view.attackRadius = ring->DrawnRadius();
+    }
+}
+
+// A block that stops a runner: drawn over a solid collider of its own or of its parent, and not
+// something that walks about.
+bool Solid(const engine::SceneObject& object)
+{
+    const engine::Transform* parent = object.GetTransform().Parent();
+    const engine::SceneObject* parentObject = parent ? &parent->Object() : nullptr;
+    for (const engine::SceneObject* holder : {&object, parentObject})
+    {
+        if (!holder || holder->GetComponent<engine::RigidBody>())
+        {
+            continue;
+        }
+        const engine::BoxCollider* box = holder->GetComponent<engine::BoxCollider>();
+        if (box && !box->isTrigger)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void LookAtObstacles(const engine::World& world, BotView& view)
+{
+    for (const engine::MeshRenderer* mesh : world.FindAll<engine::MeshRenderer>())
+    {
+        if (mesh->shape != engine::MeshShape::Box || !mesh->Visible() || !Solid(mesh->Object()))
+        {
+            continue;
+        }
+        // A unit box stretched by its transform: its axes give its size and turn.
+        const glm::mat4 toWorld = mesh->GetTransform().LocalToWorld();
+        const glm::vec3 across = glm::vec3(toWorld[0]);
+        const glm::vec3 up = glm::vec3(toWorld[1]);
+        const glm::vec3 along = glm::vec3(toWorld[2]);
+        const glm::vec3 centre = glm::vec3(toWorld[3]);
+        const float height = glm::length(up);
+        // Only blocks that stand on the ground and are tall enough to stop a runner.
+        if (height < 0.5f || centre.y - height / 2.0f > 0.3f)
+        {
+            continue;
+        }
+        BotView::Obstacle block;
+        block.centre = Ground(centre);
+        block.halfSize = {glm::length(across) / 2.0f, glm::length(along) / 2.0f};
+        block.angle = std::atan2(across.z, across.x);
+        view.obstacles.push_back(block);
+    }
+}
+
+void LookAtUi(const engine::World& world, BotView& view)
+{
+    if (const KeyCountLabel* keys = world.FindFirst<KeyCountLabel>())
+    {
+        if (const engine::TextLabel* label = keys->textLabel.Get())
+        {
+            size_t from = 0;
+            int count = 0;
+            if (ReadNumber(label->PlainText(), from, count))
+            {
+                view.keys = count;
+            }
+        }
+    }
+    if (const AbilityChoosePanel* panel = world.FindFirst<AbilityChoosePanel>())
+    {
+        view.offerAlpha = engine::CanvasGroup::AlphaAt(panel->Object());
+        const engine::TextLabel* names[2] = {panel->ability1Name.Get(), panel->ability2Name.Get()};
+        const engine::Button* buttons[2] = {panel->abiltity1Button.Get(), panel->abiltity2Button.Get()};
+        for (int i = 0; i < 2; ++i)
+        {
+            view.offerNames[i] = names[i] ? names[i]->PlainText() : std::string();
+            view.offerButtons[i] = buttons[i] ? buttons[i]->Object().Path() : std::string();
+        }
+    }
+    for (const TutorialStep* step : world.FindAll<TutorialStep>())
+    {
+        if (const engine::Button* close = step->Object().GetComponentInChildren<engine::Button>())
+        {
+            view.closeButtons.push_back(close->Object().Path());
+        }
+    }
+}
+
+} // namespace
+
+BotView BotEyes::Look(const engine::World& world)
+{
+    BotView view;
+    view.time = world.Time().Now();
+
+    const engine::SceneObject* heroRoot = nullptr;
+    LookAtHero(world, view, heroRoot);
+
+    for (const StarBadge* badge : world.FindAll<StarBadge>())
+    {
+        if (Drawn(badge->Object()))
+        {
+            view.badges.push_back(Ground(badge->GetTransform().Position()));
+        }
+    }
+    for (const GameKey* key : world.FindAll<GameKey>())
+    {
+        if (Drawn(key->Object()))
+        {
+            view.keyPickups.push_back(Ground(key->GetTransform().Position()));
+        }
+    }
+    for (const HealingItem* potion : world.FindAll<HealingItem>())
+    {
+        if (Drawn(potion->Object()))
+        {
+            view.potions.push_back(Ground(potion->GetTransform().Position()));
+        }
+    }
+    for (const HealingSpot* spring : world.FindAll<HealingSpot>())
+    {
+        view.springs.push_back({Ground(spring->GetTransform().Position()), SphereRadius(spring->Object())});
+    }
+    for (const Trap* trap : world.FindAll<Trap>())
+    {
+        if (LaidOnTheGround(trap->Object()))
+        {
+            view.hazards.push_back({Ground(trap->GetTransform().Position()), SphereRadius(trap->Object())});
+        }
+    }
+    for (const DamageArea* pit : world.FindAll<DamageArea>())
+    {
+        if (LaidOnTheGround(pit->Object()))
+        {
+            view.hazards.push_back({Ground(pit->GetTransform().Position()), SphereRadius(pit->Object())});
+        }
+    }
+    for (const HealthBar* bar : world.FindAll<HealthBar>())
+    {
+        const engine::SceneObject* character = CharacterOf(*bar);
+        const float health = BarFraction(*bar);
+        if (!character || character == heroRoot || health <= 0.0f)
+        {
+            continue;
+        }
+        view.enemies.push_back({Ground(character->GetTransform().Position()), health});
+    }
+    for (const engine::SceneObject* chest : world.FindActiveWithTag("Chest"))
+    {
+        // A locked chest shows "held/asked" over it; opening it takes the label away.
+        const engine::TextLabel* label = chest->GetComponentInChildren<engine::TextLabel>();
+        if (!label)
+        {
+            continue;
+        }
+        BotView::Chest seen;
+        seen.at = Ground(chest->GetTransform().Position());
+        const std::string text = label->PlainText();
+        size_t from = 0;
+        if (!ReadNumber(text, from, seen.held) || !ReadNumber(text, from, seen.asked))
+        {
+            continue;
+        }
+        view.chests.push_back(seen);
+    }
+    LookAtObstacles(world, view);
+    LookAtUi(world, view);
+    return view;
+}
+
+} // namespace game

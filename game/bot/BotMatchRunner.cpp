@@ -1,0 +1,273 @@
+#include "game/bot/BotMatchRunner.h"
+
+#include "game/bot/BotEyes.h"
+#include "game/combat/MortalCharacter.h"
+#include "game/combat/PlayerController.h"
+#include "game/growth/Ability.h"
+#include "game/growth/AbilityUpgrader.h"
+#include "game/growth/CharacterExperience.h"
+#include "game/lobby/LobbyHomeScreen.h"
+#include "game/match/StarBadgeGameMechanic.h"
+#include "game/progress/CharacterListData.h"
+#include "game/progress/GameStateService.h"
+#include "game/progress/SceneSwitch.h"
+#include "game/spawning/PlayerSpawner.h"
+
+#include "engine/input/UiDriver.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace game
+{
+
+namespace
+{
+
+// Seconds after the verdict before the runner leaves the match itself, when no button has.
+constexpr double LeaveAfter = 6.0;
+constexpr int ResultsPressPeriod = 30; // frames between looks for a way out of the results
+
+bool NameHasAny(std::string_view name, std::initializer_list<std::string_view> words)
+{
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return name.find(word) != std::string_view::npos; });
+}
+
+} // namespace
+
+BotMatchRunner::BotMatchRunner(engine::World& world, Settings settings,
+                               std::function<void(const std::string&)> writeLine)
+    : world_(world), settings_(std::move(settings)), writeLine_(std::move(writeLine)),
+      driver_(std::make_unique<engine::UiDriver>(world))
+{
+}
+
+BotMatchRunner::~BotMatchRunner() = default;
+
+int BotMatchRunner::Run(std::string& error)
+{
+    int frame = 0;
+    while (static_cast<int>(records_.size()) < settings_.matches)
+    {
+        if (const std::optional<std::string>& failure = world_.FatalFailure())
+        {
+            error = *failure;
+            return 1;
+        }
+        StarBadgeGameMechanic* match = world_.FindFirst<StarBadgeGameMechanic>();
+        if (match && match != match_.Get())
+        {
+            // A fresh match scene, before its first frame: the hero it makes can still be picked.
+            if (!BeginMatch(*match, error))
+            {
+                return 2;
+            }
+        }
+        if (match_)
+        {
+            Watch();
+            if (!verdict_ && match_->HasVerdict())
+            {
+                EndMatch(*match_);
+                if (static_cast<int>(records_.size()) >= settings_.matches)
+                {
+                    break;
+                }
+            }
+            if (verdict_)
+            {
+                if (++frame % ResultsPressPeriod == 0 || world_.Time().Now() - verdictAt_ >= LeaveAfter)
+                {
+                    LeaveResults();
+                }
+            }
+            else
+            {
+                const MatchBot::Action action = matchBot_.Decide(BotEyes::Look(world_));
+                driver_->SetJoystick(action.stick.x, action.stick.y);
+                if (!action.click.empty())
+                {
+                    driver_->Click(action.click);
+                }
+            }
+        }
+        else
+        {
+            PlayLobby();
+        }
+        world_.Step();
+        if (++framesWithoutVerdict_ > settings_.framesPerMatch)
+        {
+            error = "match " + std::to_string(records_.size() + 1) + " had no verdict within " +
+                    std::to_string(settings_.framesPerMatch) + " frames";
+            return 1;
+        }
+    }
+    writeLine_(BotMatchRecord::SummaryLine(records_));
+    return 0;
+}
+
+bool BotMatchRunner::BeginMatch(StarBadgeGameMechanic& match, std::string& error)
+{
+    if (settings_.hero && !PlayerSpawner::Pick(world_, *settings_.hero, error))
+    {
+        return false;
+    }
+    match_ = engine::Ref<StarBadgeGameMechanic>(match);
+    verdict_ = false;
+    leaving_ = false;
+    lives_.clear();
+    damageTaken_ = 0;
+    matchBot_ = MatchBot();
+    current_ = BotMatchRecord();
+    current_.match = static_cast<int>(records_.size()) + 1;
+    current_.seed = settings_.seed;
+    if (const GameStateService* store = match.gameStateService.Get())
+    {
+        current_.starsBefore = store->TotalStarCount().Value();
+    }
+    startedAt_ = world_.Time().Now();
+    framesWithoutVerdict_ = 0;
+    return true;
+}
+
+void BotMatchRunner::Watch()
+{
+    const PlayerSpawner* spawner = match_->playerSpawner.Get();
+    if (spawner)
+    {
+        const engine::Ref<engine::SceneObject>& hero = spawner->SpawnedCharacter.Value();
+        if (hero && std::none_of(lives_.begin(), lives_.end(), [&](const Life& life) { return life.hero == hero; }))
+        {
+            Life life;
+            life.hero = hero;
+            if (const MortalCharacter* mortal = hero->GetComponent<MortalCharacter>())
+            {
+                life.lastHealth = mortal->Health.Value();
+            }
+            lives_.push_back(std::move(life));
+        }
+    }
+    for (Life& life : lives_)
+    {
+        const engine::SceneObject* hero = life.hero.Get();
+        if (!hero)
+        {
+            continue;
+        }
+        if (const PlayerController* controller = hero->GetComponent<PlayerController>())
+        {
+            life.damageDealt = controller->TotalDamage();
+        }
+        if (const MortalCharacter* mortal = hero->GetComponent<MortalCharacter>())
+        {
+            const int32_t health = mortal->Health.Value();
+            if (health < life.lastHealth)
+            {
+                damageTaken_ += life.lastHealth - health;
+            }
+            life.lastHealth = health;
+            if (mortal->IsDead.Value() && !life.dead)
+            {
+                life.dead = true;
+                ++current_.deaths;
+            }
+        }
+        if (const CharacterExperience* experience = hero->GetComponent<CharacterExperience>())
+        {
+            current_.level = std::max(current_.level, experience->Level().Value());
+        }
+        if (const AbilityUpgrader* upgrader = hero->GetComponent<AbilityUpgrader>())
+        {
+            const auto& taken = upgrader->Abilities();
+            life.abilities.resize(taken.size());
+            for (size_t i = 0; i < taken.size(); ++i)
+            {
+                const Ability* ability = taken[i].Get();
+                life.abilities[i] = ability ? ability->name : std::string();
+            }
+        }
+    }
+}
+
+void BotMatchRunner::EndMatch(const StarBadgeGameMechanic& match)
+{
+    verdict_ = true;
+    verdictAt_ = world_.Time().Now();
+    const PlayerSpawner* spawner = match.playerSpawner.Get();
+    current_.hero = settings_.hero.value_or(spawner ? spawner->HeroId() : std::string());
+    current_.badges = match.VerdictBadges();
+    current_.result = match.VerdictBadges() < match.minimumBadgeCountToWin ? "defeat" : "victory";
+    if (const GameStateService* store = match.gameStateService.Get())
+    {
+        current_.starsAfter = store->TotalStarCount().Value();
+    }
+    else
+    {
+        current_.starsAfter = current_.starsBefore;
+    }
+    current_.damageTaken = damageTaken_;
+    current_.damageDealt = 0;
+    current_.abilities.clear();
+    for (const Life& life : lives_)
+    {
+        current_.damageDealt += life.damageDealt;
+        current_.abilities.insert(current_.abilities.end(), life.abilities.begin(), life.abilities.end());
+    }
+    current_.matchTime = verdictAt_ - startedAt_;
+    driver_->SetJoystick(0.0f, 0.0f);
+    records_.push_back(current_);
+    writeLine_(current_.ToJsonLine());
+}
+
+void BotMatchRunner::LeaveResults()
+{
+    if (leaving_ || SceneSwitch::IsSwitching(world_))
+    {
+        return;
+    }
+    // The results' own way out, as a player would take it.
+    for (const engine::Button* button : world_.FindAll<engine::Button>())
+    {
+        const std::string& name = button->Object().Name();
+        const bool wanted = settings_.replayMatch ? NameHasAny(name, {"Again", "Restart", "Replay"})
+                                                  : NameHasAny(name, {"Lobby", "Menu", "Home"});
+        if (wanted && button->IsInteractable() && driver_->Click(button->Object().Path()))
+        {
+            leaving_ = true;
+            return;
+        }
+    }
+    if (world_.Time().Now() - verdictAt_ >= LeaveAfter)
+    {
+        leaving_ = SceneSwitch::Start(world_, settings_.replayMatch ? std::string("Game") : std::string("Lobby"));
+    }
+}
+
+void BotMatchRunner::PlayLobby()
+{
+    LobbyHomeScreen* home = world_.FindFirst<LobbyHomeScreen>();
+    if (!home)
+    {
+        return;
+    }
+    if (home != lobby_.Get())
+    {
+        lobby_ = engine::Ref<engine::Component>(*home);
+        lobbyBot_.Reset();
+        lobbyBot_.wantedHero.clear();
+        const CharacterListData* list = home->charactersList.Get();
+        const CharacterData* hero = settings_.hero && list ? list->Find(*settings_.hero) : nullptr;
+        if (hero)
+        {
+            lobbyBot_.wantedHero = hero->Name;
+        }
+    }
+    lobbyBot_.Act(world_, *driver_);
+}
+
+} // namespace game

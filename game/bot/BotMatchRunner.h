@@ -1,0 +1,96 @@
+#pragma once
+// Plays matches back to back with the bot at the controls, through the game's own scene switches:
+// the lobby (the bot picks the hero, upgrades it and presses play), the match (the bot plays to
+// the verdict), and back to the lobby from the results. When the run starts in the match itself
+// (--scene Game), the match is played again instead of going through the lobby.
+//
+// After every verdict it writes one JSON line (BotMatchRecord) and after the last a summary line.
+// What it reports is measured on the game's own counters; the bot decides only from the screen.
+//
+// Until a results screen offers a way back, the runner switches scenes itself a moment after the
+// verdict, the way the results popup's buttons would. A match that reaches no verdict within the
+// frame bound, or a fault the game cannot go on from, ends the run with a non-zero status.
+#include "game/bot/BotMatchRecord.h"
+#include "game/bot/LobbyBot.h"
+#include "game/bot/MatchBot.h"
+
+#include "engine/scene/Ref.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Component;
+class SceneObject;
+class UiDriver;
+class World;
+} // namespace engine
+
+namespace game
+{
+
+class StarBadgeGameMechanic;
+
+class BotMatchRunner
+{
+  public:
+    struct Settings
+    {
+        int matches = 1;
+        unsigned long long seed = 1;
+        std::optional<std::string> hero; // catalogue id; nothing: whatever the lobby has selected
+        bool replayMatch = false;        // play the match scene again instead of going to the lobby
+        int framesPerMatch = 60 * 60 * 15; // bound on the frames from one verdict (or the start) to the next
+    };
+
+    BotMatchRunner(engine::World& world, Settings settings, std::function<void(const std::string&)> writeLine);
+    ~BotMatchRunner();
+
+    // Plays the run from the world's current scene: 0 once every match has its verdict, 1 when the
+    // game faulted or a match found no verdict in time, 2 when the hero asked for is not in the
+    // catalogue. `error` says why.
+    int Run(std::string& error);
+
+    const std::vector<BotMatchRecord>& Records() const { return records_; }
+
+  private:
+    struct Life
+    {
+        engine::Ref<engine::SceneObject> hero;
+        int64_t damageDealt = 0;
+        int32_t lastHealth = 0;
+        std::vector<std::string> abilities;
+        bool dead = false;
+    };
+
+    bool BeginMatch(StarBadgeGameMechanic& match, std::string& error);
+    void Watch();
+    void EndMatch(const StarBadgeGameMechanic& match);
+    void LeaveResults();
+    void PlayLobby();
+
+    engine::World& world_;
+    Settings settings_;
+    std::function<void(const std::string&)> writeLine_;
+    std::unique_ptr<engine::UiDriver> driver_;
+    MatchBot matchBot_;
+    LobbyBot lobbyBot_;
+    engine::Ref<engine::Component> lobby_;
+
+    std::vector<BotMatchRecord> records_;
+    engine::Ref<StarBadgeGameMechanic> match_;
+    bool verdict_ = false;
+    double verdictAt_ = 0.0;
+    bool leaving_ = false;
+    BotMatchRecord current_;
+    double startedAt_ = 0.0;
+    std::vector<Life> lives_;
+    int64_t damageTaken_ = 0;
+    int framesWithoutVerdict_ = 0;
+};
+
+} // namespace game

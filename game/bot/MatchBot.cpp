@@ -1,0 +1,299 @@
+#include "game/bot/MatchBot.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace game
+{
+
+namespace
+{
+
+constexpr double ReplanPeriod = 0.2;       // seconds a planned step is kept for the same goal
+constexpr double StuckCheckPeriod = 1.0;   // seconds between checks that the hero moves
+constexpr float StuckDistance = 0.3f;      // moved less than this in a check: caught
+constexpr double SidestepTime = 0.5;
+constexpr double HurtMemory = 1.5;         // seconds a hit keeps the bot ready to fight back
+constexpr float ChestStandDistance = 1.5f; // inside the chest's area, clear of its body
+constexpr double OfferClickPeriod = 0.5;
+
+std::optional<glm::vec2> Nearest(glm::vec2 from, const std::vector<glm::vec2>& points, float& distance)
+{
+    std::optional<glm::vec2> best;
+    distance = std::numeric_limits<float>::max();
+    for (const glm::vec2& point : points)
+    {
+        const float d = glm::distance(from, point);
+        if (d < distance)
+        {
+            distance = d;
+            best = point;
+        }
+    }
+    return best;
+}
+
+glm::vec2 Direction(glm::vec2 from, glm::vec2 to)
+{
+    const glm::vec2 d = to - from;
+    const float length = glm::length(d);
+    return length > 1e-4f ? d / length : glm::vec2(0.0f);
+}
+
+} // namespace
+
+std::string MatchBot::ChooseOffer(const BotView& view)
+{
+    for (const std::string& liked : abilityTaste)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            if (view.offerNames[i] == liked && !view.offerButtons[i].empty())
+            {
+                return view.offerButtons[i];
+            }
+        }
+    }
+    return view.offerButtons[0];
+}
+
+MatchBot::Action MatchBot::Decide(const BotView& view)
+{
+    Action action;
+    action.intent = "idle";
+
+    if (!view.closeButtons.empty())
+    {
+        action.click = view.closeButtons.front();
+    }
+    else if (view.offerAlpha >= 0.99f && !view.offerNames[0].empty() && !view.offerNames[1].empty() &&
+             view.time - lastOfferClick_ >= OfferClickPeriod)
+    {
+        action.click = ChooseOffer(view);
+        lastOfferClick_ = view.time;
+    }
+    if (!view.hasHero || view.heroHealth <= 0.0f)
+    {
+        lastHealth_ = 1.0f;
+        healing_ = false;
+        return action;
+    }
+
+    navigator_.See(view.obstacles, view.hazards);
+    if (view.heroHealth < lastHealth_ - 1e-4f)
+    {
+        lastHurt_ = view.time;
+    }
+    lastHealth_ = view.heroHealth;
+    if (view.heroHealth < healBelow)
+    {
+        healing_ = true;
+    }
+    else if (view.heroHealth >= healedAbove)
+    {
+        healing_ = false;
+    }
+
+    const float reach = view.attackRadius > 0.0f ? view.attackRadius : 2.0f;
+    std::optional<glm::vec2> enemy;
+    float enemyDistance = std::numeric_limits<float>::max();
+    for (const BotView::Enemy& seen : view.enemies)
+    {
+        const float d = glm::distance(view.hero, seen.at);
+        if (d < enemyDistance)
+        {
+            enemyDistance = d;
+            enemy = seen.at;
+        }
+    }
+
+    if (healing_)
+    {
+        float potionDistance = 0.0f;
+        const std::optional<glm::vec2> potion = Nearest(view.hero, view.potions, potionDistance);
+        const BotView::Area* spring = nullptr;
+        float springDistance = std::numeric_limits<float>::max();
+        for (const BotView::Area& seen : view.springs)
+        {
+            const float d = glm::distance(view.hero, seen.at);
+            if (d < springDistance)
+            {
+                springDistance = d;
+                spring = &seen;
+            }
+        }
+        action.intent = "heal";
+        if (spring && springDistance <= potionDistance)
+        {
+            if (springDistance < spring->radius * 0.6f)
+            {
+                return action; // stand in the spring
+            }
+            MoveTo(view, spring->at, action);
+        }
+        else if (potion)
+        {
+            MoveTo(view, *potion, action);
+        }
+        else if (enemy)
+        {
+            action.intent = "flee";
+            Flee(view, *enemy, action);
+        }
+        Unstick(view, action);
+        return action;
+    }
+
+    const float engage = std::max(reach + 1.0f, meleeReach);
+    const float watch = std::max(reach + 2.0f, 8.0f);
+    if (enemy && (enemyDistance <= engage || (view.time - lastHurt_ <= HurtMemory && enemyDistance <= watch)))
+    {
+        action.intent = "fight";
+        Fight(view, *enemy, action);
+        Unstick(view, action);
+        return action;
+    }
+
+    const BotView::Chest* chest = nullptr;
+    float chestDistance = std::numeric_limits<float>::max();
+    int keysWanted = 0;
+    for (const BotView::Chest& seen : view.chests)
+    {
+        keysWanted += std::max(0, seen.asked - view.keys);
+        const float d = glm::distance(view.hero, seen.at);
+        if (view.keys >= seen.asked && d < chestDistance)
+        {
+            chestDistance = d;
+            chest = &seen;
+        }
+    }
+    if (chest)
+    {
+        if (chestDistance <= ChestStandDistance)
+        {
+            action.intent = "open";
+            return action; // any step would start the opening over
+        }
+        action.intent = "chest";
+        MoveTo(view, chest->at, action);
+        Unstick(view, action);
+        return action;
+    }
+
+    float badgeDistance = 0.0f;
+    float keyDistance = 0.0f;
+    const std::optional<glm::vec2> badge = Nearest(view.hero, view.badges, badgeDistance);
+    const std::optional<glm::vec2> key = Nearest(view.hero, view.keyPickups, keyDistance);
+    if (key && keysWanted > 0 && (!badge || keyDistance * 2.0f < badgeDistance))
+    {
+        action.intent = "key";
+        MoveTo(view, *key, action);
+    }
+    else if (badge)
+    {
+        action.intent = "badge";
+        MoveTo(view, *badge, action);
+    }
+    else if (key && keysWanted > 0)
+    {
+        action.intent = "key";
+        MoveTo(view, *key, action);
+    }
+    else if (enemy)
+    {
+        action.intent = "hunt";
+        MoveTo(view, *enemy, action);
+    }
+    Unstick(view, action);
+    return action;
+}
+
+void MatchBot::Fight(const BotView& view, glm::vec2 enemy, Action& action)
+{
+    const float reach = view.attackRadius > 0.0f ? view.attackRadius : 2.0f;
+    const float d = glm::distance(view.hero, enemy);
+    if (reach < meleeReach)
+    {
+        if (d > reach * 0.6f)
+        {
+            MoveTo(view, enemy, action);
+        }
+        return;
+    }
+    if (d < reach * 0.45f)
+    {
+        Flee(view, enemy, action);
+    }
+    else if (d > reach * 0.85f)
+    {
+        MoveTo(view, enemy, action);
+    }
+}
+
+void MatchBot::MoveTo(const BotView& view, glm::vec2 goal, Action& action)
+{
+    if (glm::distance(view.hero, goal) < 0.1f)
+    {
+        return;
+    }
+    const bool sameGoal = hasPlan_ && glm::distance(goal, plannedGoal_) < 0.5f;
+    if (!sameGoal || view.time - plannedAt_ >= ReplanPeriod || glm::distance(view.hero, plannedStep_) < 0.3f)
+    {
+        const std::optional<glm::vec2> step = navigator_.NextStep(view.hero, goal);
+        hasPlan_ = step.has_value();
+        plannedGoal_ = goal;
+        plannedStep_ = step.value_or(goal);
+        plannedAt_ = view.time;
+    }
+    action.stick = Direction(view.hero, hasPlan_ ? plannedStep_ : goal);
+}
+
+void MatchBot::Flee(const BotView& view, glm::vec2 from, Action& action)
+{
+    const glm::vec2 away = Direction(from, view.hero);
+    if (away == glm::vec2(0.0f))
+    {
+        action.stick = {0.0f, 1.0f};
+        return;
+    }
+    // Straight away when it is open; else along whichever side is.
+    const glm::vec2 side{-away.y, away.x};
+    for (const glm::vec2& choice : {away, glm::normalize(away + side), glm::normalize(away - side), side, -side})
+    {
+        if (navigator_.IsOpen(view.hero + choice * 1.5f))
+        {
+            action.stick = choice;
+            return;
+        }
+    }
+    action.stick = away;
+}
+
+void MatchBot::Unstick(const BotView& view, Action& action)
+{
+    if (view.time < sidestepUntil_)
+    {
+        action.stick = sidestep_;
+        return;
+    }
+    if (view.time - checkedTime_ < StuckCheckPeriod)
+    {
+        return;
+    }
+    const bool caught = glm::length(action.stick) > 0.5f && glm::distance(view.hero, checkedAt_) < StuckDistance;
+    checkedAt_ = view.hero;
+    checkedTime_ = view.time;
+    if (caught)
+    {
+        sidestepSide_ = -sidestepSide_;
+        sidestep_ = glm::vec2(-action.stick.y, action.stick.x) * sidestepSide_;
+        sidestepUntil_ = view.time + SidestepTime;
+        hasPlan_ = false;
+        action.stick = sidestep_;
+    }
+}
+
+} // namespace game
