@@ -21,11 +21,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/view/Camera.h"
 #include "engine/view/FollowCamera.h"
 #include "engine/view/MeshRenderer.h"
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -203,33 +206,65 @@ void LookAtUi(const engine::World& world, BotView& view)
     }
 }
 
+BotView::Screen LookAtScreen(const engine::World& world)
+{
+    BotView::Screen screen;
+    const engine::Camera* camera = engine::Camera::Main(world);
+    if (!camera || !camera->orthographic)
+    {
+        return screen;
+    }
+    const engine::Transform& eye = camera->GetTransform();
+    const glm::vec3 forward = eye.Forward();
+    if (forward.y > -1e-3f)
+    {
+        return screen; // not looking down at the ground
+    }
+    const glm::vec3 at = eye.Position();
+    const glm::vec3 right = eye.Right();
+    const glm::vec3 up = eye.Up();
+    const engine::UiSystem* ui = world.GetSystem<engine::UiSystem>();
+    const glm::vec2 pixels = ui ? ui->ScreenSize() : glm::vec2(1080.0f, 1920.0f);
+    screen.known = true;
+    screen.origin = Ground(at + forward * (-at.y / forward.y));
+    screen.right = {right.x, right.z};
+    screen.up = {up.x, up.z};
+    screen.halfHeight = camera->orthographicSize;
+    screen.halfWidth = camera->orthographicSize * pixels.x / std::max(pixels.y, 1.0f);
+    return screen;
+}
+
 } // namespace
 
 BotView BotEyes::Look(const engine::World& world)
 {
     BotView view;
     view.time = world.Time().Now();
+    view.screen = LookAtScreen(world);
+    // Half a unit of slack: a thing half on the screen is seen.
+    const auto seen = [&view](const engine::Component& thing)
+    { return view.screen.Shows(Ground(thing.GetTransform().Position()), 0.5f); };
 
     const engine::SceneObject* heroRoot = nullptr;
     LookAtHero(world, view, heroRoot);
 
     for (const StarBadge* badge : world.FindAll<StarBadge>())
     {
-        if (Drawn(badge->Object()))
+        if (Drawn(badge->Object()) && seen(*badge))
         {
             view.badges.push_back(Ground(badge->GetTransform().Position()));
         }
     }
     for (const GameKey* key : world.FindAll<GameKey>())
     {
-        if (Drawn(key->Object()))
+        if (Drawn(key->Object()) && seen(*key))
         {
             view.keyPickups.push_back(Ground(key->GetTransform().Position()));
         }
     }
     for (const HealingItem* potion : world.FindAll<HealingItem>())
     {
-        if (Drawn(potion->Object()))
+        if (Drawn(potion->Object()) && seen(*potion))
         {
             view.potions.push_back(Ground(potion->GetTransform().Position()));
         }
@@ -256,7 +291,8 @@ BotView BotEyes::Look(const engine::World& world)
     {
         const engine::SceneObject* character = CharacterOf(*bar);
         const float health = BarFraction(*bar);
-        if (!character || character == heroRoot || health <= 0.0f)
+        if (!character || character == heroRoot || health <= 0.0f ||
+            !view.screen.Shows(Ground(character->GetTransform().Position()), 0.5f))
         {
             continue;
         }
@@ -266,7 +302,7 @@ BotView BotEyes::Look(const engine::World& world)
     {
         // A locked chest shows "held/asked" over it; opening it takes the label away.
         const engine::TextLabel* label = chest->GetComponentInChildren<engine::TextLabel>();
-        if (!label)
+        if (!label || !view.screen.Shows(Ground(chest->GetTransform().Position()), 0.5f))
         {
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
-// The bot's look at the screen of a match: where the drawn things stand and what the bars,
-// labels and panels show. A thing counts only while it is drawn (a collected badge vanishes at
+// The bot's look at the screen of a match: where the drawn things on the screen stand and what the
+// bars, labels and panels show; and the lie of the land, all of it. A thing counts only while it is
+// on the screen and drawn (a collected badge vanishes at
 // once, though its object lingers for its effect), an enemy only while its bar is not empty, a
 // chest only while its label is up. The kind of a thing is told from what the object is (a badge,
 // a key, a trap plate), the way a player tells it from its look; nothing a component keeps to

@@ -30,6 +30,9 @@ namespace
 // Seconds after the verdict before the runner leaves the match itself, when no button has.
 constexpr double LeaveAfter = 6.0;
 constexpr int ResultsPressPeriod = 30; // frames between looks for a way out of the results
+// The bot looks and acts every third frame, some 50 ms, quicker than a person reacts; the stick
+// holds in between.
+constexpr int ThinkEvery = 3;
 
 bool NameHasAny(std::string_view name, std::initializer_list<std::string_view> words)
 {
@@ -85,7 +88,7 @@ int BotMatchRunner::Run(std::string& error)
                     LeaveResults();
                 }
             }
-            else
+            else if (frame++ % ThinkEvery == 0)
             {
                 const MatchBot::Action action = matchBot_.Decide(BotEyes::Look(world_));
                 driver_->SetJoystick(action.stick.x, action.stick.y);

@@ -1,7 +1,8 @@
 #pragma once
-// What the bot sees of a match on one frame: the things drawn on the field where they stand, the
-// bars and labels on screen, and the buttons it could press. It is all a player has to go on, so
-// the bot decides from this record alone and tests hand it small made-up ones.
+// What the bot sees of a match on one frame: the things drawn on the screen where they stand, the
+// bars and labels, and the buttons it could press; and the lie of the land (walls, stones, traps,
+// pits, springs), which a player learns in a match or two. It is all a player has to go on, so the
+// bot decides from this record alone and tests hand it small made-up ones.
 //
 // Positions are on the ground plane: x east, y north (the world's z). Health is the fraction the
 // bar shows, 0 to 1.
@@ -41,7 +42,34 @@ struct BotView
         float radius = 0.0f;
     };
 
+    // The part of the ground the screen shows: ground points q with |dot(q - origin, right)| up to
+    // halfWidth and |dot(q - origin, up)| up to halfHeight (`up` is the screen's up laid on the
+    // ground, shortened by the camera's tilt). Unknown: the whole field is taken as seen.
+    struct Screen
+    {
+        bool known = false;
+        glm::vec2 origin{0.0f};
+        glm::vec2 right{1.0f, 0.0f};
+        glm::vec2 up{0.0f, 1.0f};
+        float halfWidth = 0.0f;
+        float halfHeight = 0.0f;
+
+        // `margin` widens the rectangle (negative: only well inside it).
+        bool Shows(glm::vec2 q, float margin = 0.0f) const
+        {
+            if (!known)
+            {
+                return true;
+            }
+            const glm::vec2 d = q - origin;
+            const float x = d.x * right.x + d.y * right.y;
+            const float y = d.x * up.x + d.y * up.y;
+            return (x < 0 ? -x : x) <= halfWidth + margin && (y < 0 ? -y : y) <= halfHeight + margin;
+        }
+    };
+
     double time = 0.0; // seconds of game time
+    Screen screen;
 
     bool hasHero = false;
     glm::vec2 hero{0.0f};

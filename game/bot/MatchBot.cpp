@@ -36,6 +36,38 @@ std::optional<glm::vec2> Nearest(glm::vec2 from, const std::vector<glm::vec2>& p
     return best;
 }
 
+constexpr float SamePlace = 0.6f; // a thing seen this close to a remembered one is that one
+
+bool Near(glm::vec2 a, glm::vec2 b)
+{
+    return glm::distance(a, b) < SamePlace;
+}
+
+// Forgets what should be in sight and is not there; adds what is new.
+template <class T, class At>
+void Fold(const BotView::Screen& screen, std::vector<T>& memory, const std::vector<T>& seen, At at)
+{
+    std::erase_if(memory,
+                  [&](const T& remembered)
+                  {
+                      return screen.Shows(at(remembered), -0.5f) &&
+                             std::none_of(seen.begin(), seen.end(),
+                                          [&](const T& s) { return Near(at(s), at(remembered)); });
+                  });
+    for (const T& s : seen)
+    {
+        auto same = std::find_if(memory.begin(), memory.end(), [&](const T& m) { return Near(at(m), at(s)); });
+        if (same == memory.end())
+        {
+            memory.push_back(s);
+        }
+        else
+        {
+            *same = s;
+        }
+    }
+}
+
 glm::vec2 Direction(glm::vec2 from, glm::vec2 to)
 {
     const glm::vec2 d = to - from;
@@ -60,8 +92,82 @@ std::string MatchBot::ChooseOffer(const BotView& view)
     return view.offerButtons[0];
 }
 
-MatchBot::Action MatchBot::Decide(const BotView& view)
+BotView MatchBot::Remember(const BotView& seen)
 {
+    const auto point = [](const glm::vec2& p) { return p; };
+    Fold(seen.screen, badges_, seen.badges, point);
+    Fold(seen.screen, keys_, seen.keyPickups, point);
+    Fold(seen.screen, potions_, seen.potions, point);
+    Fold(seen.screen, chests_, seen.chests, [](const BotView::Chest& c) { return c.at; });
+    BotView known = seen;
+    known.badges = badges_;
+    known.keyPickups = keys_;
+    known.potions = potions_;
+    known.chests = chests_;
+
+    if (patches_.empty() && !seen.obstacles.empty())
+    {
+        glm::vec2 low(std::numeric_limits<float>::max());
+        glm::vec2 high(std::numeric_limits<float>::lowest());
+        for (const BotView::Obstacle& block : seen.obstacles)
+        {
+            low = glm::min(low, block.centre);
+            high = glm::max(high, block.centre);
+        }
+        for (float y = low.y + patchSize / 2.0f; y < high.y; y += patchSize)
+        {
+            for (float x = low.x + patchSize / 2.0f; x < high.x; x += patchSize)
+            {
+                patches_.push_back({{x, y}});
+            }
+        }
+    }
+    for (Patch& patch : patches_)
+    {
+        if (seen.screen.Shows(patch.centre, -1.0f))
+        {
+            patch.seen = seen.time;
+        }
+    }
+    return known;
+}
+
+void MatchBot::Explore(const BotView& view, Action& action)
+{
+    if (exploring_ >= 0 && patches_[static_cast<size_t>(exploring_)].seen >= view.time - 0.01)
+    {
+        exploring_ = -1; // reached: it is in sight
+    }
+    if (exploring_ < 0)
+    {
+        double oldest = std::numeric_limits<double>::max();
+        float nearest = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < patches_.size(); ++i)
+        {
+            const Patch& patch = patches_[i];
+            if (!navigator_.IsOpen(patch.centre))
+            {
+                continue;
+            }
+            const float d = glm::distance(view.hero, patch.centre);
+            if (patch.seen < oldest - 1.0 || (patch.seen < oldest + 1.0 && d < nearest))
+            {
+                oldest = patch.seen;
+                nearest = d;
+                exploring_ = static_cast<int>(i);
+            }
+        }
+    }
+    if (exploring_ >= 0)
+    {
+        action.intent = "explore";
+        MoveTo(view, patches_[static_cast<size_t>(exploring_)].centre, action);
+    }
+}
+
+MatchBot::Action MatchBot::Decide(const BotView& seen)
+{
+    const BotView view = Remember(seen);
     Action action;
     action.intent = "idle";
 
@@ -202,10 +308,9 @@ MatchBot::Action MatchBot::Decide(const BotView& view)
         action.intent = "key";
         MoveTo(view, *key, action);
     }
-    else if (enemy)
+    else
     {
-        action.intent = "hunt";
-        MoveTo(view, *enemy, action);
+        Explore(view, action);
     }
     Unstick(view, action);
     return action;

@@ -10,7 +10,10 @@
 //   one that comes too near;
 // - holding the keys a chest asks for, it goes there and stands still until it opens;
 // - otherwise it runs for the nearest badge, taking a key first when one is much closer and a
-//   chest still wants keys; with nothing left to collect it hunts.
+//   chest still wants keys.
+// It sees only what is on the screen, and remembers where it saw badges, keys, potions and chests
+// until it looks there again and finds them gone. With nothing known to go for, it explores: the
+// field is cut into patches, and it heads for the one it has had longest out of sight.
 // The way is found around blocks and traps (BotNavigator). A hero that pushes but does not move
 // (caught on a corner or in a crowd) sidesteps for a moment.
 #include "game/bot/BotNavigator.h"
@@ -31,7 +34,7 @@ class MatchBot
     {
         glm::vec2 stick{0.0f};
         std::string click;  // a UI path to press this frame, or empty
-        std::string intent; // what the move is for: heal, flee, fight, open, chest, badge, key, hunt, idle
+        std::string intent; // what the move is for: heal, flee, fight, open, chest, badge, key, explore, idle
     };
 
     // Health fractions: below healBelow it goes to heal, and heals until healedAbove.
@@ -43,9 +46,22 @@ class MatchBot
     std::vector<std::string> abilityTaste = {"Vitality",   "Tough Skin", "Bloodthirst", "Sharp Edge", "Quick Hands",
                                              "Deadly Aim", "Evasion",    "Long Reach",  "Swift Feet", "Scholar"};
 
+    // Sides of the patches the field is explored by.
+    float patchSize = 6.0f;
+
     Action Decide(const BotView& view);
 
   private:
+    struct Patch
+    {
+        glm::vec2 centre{0.0f};
+        double seen = -1.0e9;
+    };
+    // Folds what is on the screen into what is remembered; returns the view with the remembered
+    // things in place of the seen ones.
+    BotView Remember(const BotView& view);
+    void Explore(const BotView& view, Action& action);
+
     std::string ChooseOffer(const BotView& view);
     void Fight(const BotView& view, glm::vec2 enemy, Action& action);
     void MoveTo(const BotView& view, glm::vec2 goal, Action& action);
@@ -53,6 +69,12 @@ class MatchBot
     void Unstick(const BotView& view, Action& action);
 
     BotNavigator navigator_;
+    std::vector<glm::vec2> badges_;
+    std::vector<glm::vec2> keys_;
+    std::vector<glm::vec2> potions_;
+    std::vector<BotView::Chest> chests_;
+    std::vector<Patch> patches_;
+    int exploring_ = -1;
     bool healing_ = false;
     float lastHealth_ = 1.0f;
     double lastHurt_ = -1000.0;
