@@ -32,6 +32,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace game
 {
@@ -172,40 +174,6 @@ void LookAtObstacles(const engine::World& world, BotView& view)
     }
 }
 
-void LookAtUi(const engine::World& world, BotView& view)
-{
-    if (const KeyCountLabel* keys = world.FindFirst<KeyCountLabel>())
-    {
-        if (const engine::TextLabel* label = keys->textLabel.Get())
-        {
-            size_t from = 0;
-            int count = 0;
-            if (ReadNumber(label->PlainText(), from, count))
-            {
-                view.keys = count;
-            }
-        }
-    }
-    if (const AbilityChoosePanel* panel = world.FindFirst<AbilityChoosePanel>())
-    {
-        view.offerAlpha = engine::CanvasGroup::AlphaAt(panel->Object());
-        const engine::TextLabel* names[2] = {panel->ability1Name.Get(), panel->ability2Name.Get()};
-        const engine::Button* buttons[2] = {panel->abiltity1Button.Get(), panel->abiltity2Button.Get()};
-        for (int i = 0; i < 2; ++i)
-        {
-            view.offerNames[i] = names[i] ? names[i]->PlainText() : std::string();
-            view.offerButtons[i] = buttons[i] ? buttons[i]->Object().Path() : std::string();
-        }
-    }
-    for (const TutorialStep* step : world.FindAll<TutorialStep>())
-    {
-        if (const engine::Button* close = step->Object().GetComponentInChildren<engine::Button>())
-        {
-            view.closeButtons.push_back(close->Object().Path());
-        }
-    }
-}
-
 BotView::Screen LookAtScreen(const engine::World& world)
 {
     BotView::Screen screen;
@@ -236,89 +204,172 @@ BotView::Screen LookAtScreen(const engine::World& world)
 
 } // namespace
 
+void BotEyes::Rescan(const engine::World& world)
+{
+    const auto refs = [](const auto& found)
+    {
+        using T = std::remove_pointer_t<typename std::decay_t<decltype(found)>::value_type>;
+        std::vector<engine::Ref<T>> kept;
+        kept.reserve(found.size());
+        for (T* thing : found)
+        {
+            kept.emplace_back(*thing);
+        }
+        return kept;
+    };
+    badges_ = refs(world.FindAll<StarBadge>());
+    keys_ = refs(world.FindAll<GameKey>());
+    potions_ = refs(world.FindAll<HealingItem>());
+    bars_ = refs(world.FindAll<HealthBar>());
+    tutorial_ = refs(world.FindAll<TutorialStep>());
+    chests_.clear();
+    for (engine::SceneObject* chest : world.FindActiveWithTag("Chest"))
+    {
+        chests_.push_back(chest->Handle());
+    }
+    if (!keyLabel_)
+    {
+        if (KeyCountLabel* label = world.FindFirst<KeyCountLabel>())
+        {
+            keyLabel_ = engine::Ref<KeyCountLabel>(*label);
+        }
+    }
+    if (!offer_)
+    {
+        if (AbilityChoosePanel* panel = world.FindFirst<AbilityChoosePanel>())
+        {
+            offer_ = engine::Ref<AbilityChoosePanel>(*panel);
+        }
+    }
+    if (land_.obstacles.empty())
+    {
+        land_ = BotView();
+        LookAtObstacles(world, land_);
+        for (const HealingSpot* spring : world.FindAll<HealingSpot>())
+        {
+            land_.springs.push_back({Ground(spring->GetTransform().Position()), SphereRadius(spring->Object())});
+        }
+        for (const Trap* trap : world.FindAll<Trap>())
+        {
+            if (LaidOnTheGround(trap->Object()))
+            {
+                land_.hazards.push_back({Ground(trap->GetTransform().Position()), SphereRadius(trap->Object())});
+            }
+        }
+        for (const DamageArea* pit : world.FindAll<DamageArea>())
+        {
+            if (LaidOnTheGround(pit->Object()))
+            {
+                land_.hazards.push_back({Ground(pit->GetTransform().Position()), SphereRadius(pit->Object())});
+            }
+        }
+    }
+}
+
 BotView BotEyes::Look(const engine::World& world)
 {
     BotView view;
     view.time = world.Time().Now();
+    if (!scanned_ || view.time - scannedAt_ >= rescanPeriod)
+    {
+        Rescan(world);
+        scanned_ = true;
+        scannedAt_ = view.time;
+    }
     view.screen = LookAtScreen(world);
+    view.obstacles = land_.obstacles;
+    view.hazards = land_.hazards;
+    view.springs = land_.springs;
     // Half a unit of slack: a thing half on the screen is seen.
-    const auto seen = [&view](const engine::Component& thing)
+    const auto seen = [&view](const engine::SceneObject& thing)
     { return view.screen.Shows(Ground(thing.GetTransform().Position()), 0.5f); };
+    const auto drawnAndSeen = [&](const auto& things, std::vector<glm::vec2>& into)
+    {
+        for (const auto& ref : things)
+        {
+            const auto* thing = ref.Get();
+            if (thing && Drawn(thing->Object()) && seen(thing->Object()))
+            {
+                into.push_back(Ground(thing->GetTransform().Position()));
+            }
+        }
+    };
 
     const engine::SceneObject* heroRoot = nullptr;
     LookAtHero(world, view, heroRoot);
-
-    for (const StarBadge* badge : world.FindAll<StarBadge>())
+    drawnAndSeen(badges_, view.badges);
+    drawnAndSeen(keys_, view.keyPickups);
+    drawnAndSeen(potions_, view.potions);
+    for (const engine::Ref<HealthBar>& ref : bars_)
     {
-        if (Drawn(badge->Object()) && seen(*badge))
-        {
-            view.badges.push_back(Ground(badge->GetTransform().Position()));
-        }
-    }
-    for (const GameKey* key : world.FindAll<GameKey>())
-    {
-        if (Drawn(key->Object()) && seen(*key))
-        {
-            view.keyPickups.push_back(Ground(key->GetTransform().Position()));
-        }
-    }
-    for (const HealingItem* potion : world.FindAll<HealingItem>())
-    {
-        if (Drawn(potion->Object()) && seen(*potion))
-        {
-            view.potions.push_back(Ground(potion->GetTransform().Position()));
-        }
-    }
-    for (const HealingSpot* spring : world.FindAll<HealingSpot>())
-    {
-        view.springs.push_back({Ground(spring->GetTransform().Position()), SphereRadius(spring->Object())});
-    }
-    for (const Trap* trap : world.FindAll<Trap>())
-    {
-        if (LaidOnTheGround(trap->Object()))
-        {
-            view.hazards.push_back({Ground(trap->GetTransform().Position()), SphereRadius(trap->Object())});
-        }
-    }
-    for (const DamageArea* pit : world.FindAll<DamageArea>())
-    {
-        if (LaidOnTheGround(pit->Object()))
-        {
-            view.hazards.push_back({Ground(pit->GetTransform().Position()), SphereRadius(pit->Object())});
-        }
-    }
-    for (const HealthBar* bar : world.FindAll<HealthBar>())
-    {
-        const engine::SceneObject* character = CharacterOf(*bar);
-        const float health = BarFraction(*bar);
-        if (!character || character == heroRoot || health <= 0.0f ||
-            !view.screen.Shows(Ground(character->GetTransform().Position()), 0.5f))
+        const HealthBar* bar = ref.Get();
+        const engine::SceneObject* character = bar ? CharacterOf(*bar) : nullptr;
+        if (!character || character == heroRoot || !bar->Object().ActiveInHierarchy() || !seen(*character))
         {
             continue;
         }
-        view.enemies.push_back({Ground(character->GetTransform().Position()), health});
+        const float health = BarFraction(*bar);
+        if (health > 0.0f)
+        {
+            view.enemies.push_back({Ground(character->GetTransform().Position()), health});
+        }
     }
-    for (const engine::SceneObject* chest : world.FindActiveWithTag("Chest"))
+    for (const engine::Ref<engine::SceneObject>& ref : chests_)
     {
         // A locked chest shows "held/asked" over it; opening it takes the label away.
-        const engine::TextLabel* label = chest->GetComponentInChildren<engine::TextLabel>();
-        if (!label || !view.screen.Shows(Ground(chest->GetTransform().Position()), 0.5f))
+        const engine::SceneObject* chest = ref.Get();
+        const engine::TextLabel* label = chest ? chest->GetComponentInChildren<engine::TextLabel>() : nullptr;
+        if (!label || !seen(*chest))
         {
             continue;
         }
-        BotView::Chest seen;
-        seen.at = Ground(chest->GetTransform().Position());
+        BotView::Chest shown;
+        shown.at = Ground(chest->GetTransform().Position());
         const std::string text = label->PlainText();
         size_t from = 0;
-        if (!ReadNumber(text, from, seen.held) || !ReadNumber(text, from, seen.asked))
+        if (ReadNumber(text, from, shown.held) && ReadNumber(text, from, shown.asked))
         {
-            continue;
+            view.chests.push_back(shown);
         }
-        view.chests.push_back(seen);
     }
-    LookAtObstacles(world, view);
-    LookAtUi(world, view);
+    LookAtUi(view);
     return view;
+}
+
+void BotEyes::LookAtUi(BotView& view) const
+{
+    if (const KeyCountLabel* keys = keyLabel_.Get())
+    {
+        if (const engine::TextLabel* label = keys->textLabel.Get())
+        {
+            size_t from = 0;
+            int count = 0;
+            if (ReadNumber(label->PlainText(), from, count))
+            {
+                view.keys = count;
+            }
+        }
+    }
+    if (const AbilityChoosePanel* panel = offer_.Get())
+    {
+        view.offerAlpha = engine::CanvasGroup::AlphaAt(panel->Object());
+        const engine::TextLabel* names[2] = {panel->ability1Name.Get(), panel->ability2Name.Get()};
+        const engine::Button* buttons[2] = {panel->abiltity1Button.Get(), panel->abiltity2Button.Get()};
+        for (int i = 0; i < 2; ++i)
+        {
+            view.offerNames[i] = names[i] ? names[i]->PlainText() : std::string();
+            view.offerButtons[i] = buttons[i] ? buttons[i]->Object().Path() : std::string();
+        }
+    }
+    for (const engine::Ref<TutorialStep>& ref : tutorial_)
+    {
+        const TutorialStep* step = ref.Get();
+        const engine::Button* close = step ? step->Object().GetComponentInChildren<engine::Button>() : nullptr;
+        if (close)
+        {
+            view.closeButtons.push_back(close->Object().Path());
+        }
+    }
 }
 
 } // namespace game

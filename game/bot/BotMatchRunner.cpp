@@ -61,7 +61,8 @@ int BotMatchRunner::Run(std::string& error)
             error = *failure;
             return 1;
         }
-        StarBadgeGameMechanic* match = world_.FindFirst<StarBadgeGameMechanic>();
+        // Only a scene switch brings a new match, and it takes the old one away first.
+        StarBadgeGameMechanic* match = match_ ? match_.Get() : world_.FindFirst<StarBadgeGameMechanic>();
         if (match && match != match_.Get())
         {
             // A fresh match scene, before its first frame: the hero it makes can still be picked.
@@ -90,7 +91,7 @@ int BotMatchRunner::Run(std::string& error)
             }
             else if (frame++ % ThinkEvery == 0)
             {
-                const MatchBot::Action action = matchBot_.Decide(BotEyes::Look(world_));
+                const MatchBot::Action action = matchBot_.Decide(eyes_.Look(world_));
                 driver_->SetJoystick(action.stick.x, action.stick.y);
                 if (!action.click.empty())
                 {
@@ -125,6 +126,7 @@ bool BotMatchRunner::BeginMatch(StarBadgeGameMechanic& match, std::string& error
     leaving_ = false;
     lives_.clear();
     damageTaken_ = 0;
+    eyes_ = BotEyes();
     matchBot_ = MatchBot();
     current_ = BotMatchRecord();
     current_.match = static_cast<int>(records_.size()) + 1;

@@ -10,6 +10,7 @@
 // Until a results screen offers a way back, the runner switches scenes itself a moment after the
 // verdict, the way the results popup's buttons would. A match that reaches no verdict within the
 // frame bound, or a fault the game cannot go on from, ends the run with a non-zero status.
+#include "game/bot/BotEyes.h"
 #include "game/bot/BotMatchRecord.h"
 #include "game/bot/LobbyBot.h"
 #include "game/bot/MatchBot.h"
@@ -77,6 +78,7 @@ class BotMatchRunner
     Settings settings_;
     std::function<void(const std::string&)> writeLine_;
     std::unique_ptr<engine::UiDriver> driver_;
+    BotEyes eyes_;
     MatchBot matchBot_;
     LobbyBot lobbyBot_;
     engine::Ref<engine::Component> lobby_;
