@@ -53,7 +53,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
                  arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
-                 arg == "--fps" || arg == "--tab" || arg == "--press" || arg == "--input" || arg == "--matches")
+                 arg == "--fps" || arg == "--tab" || arg == "--press" || arg == "--input" ||
+                 arg == "--matches")
         {
             auto v = value();
             if (!v)

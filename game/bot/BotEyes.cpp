@@ -247,20 +247,23 @@ void BotEyes::Rescan(const engine::World& world)
         LookAtObstacles(world, land_);
         for (const HealingSpot* spring : world.FindAll<HealingSpot>())
         {
-            land_.springs.push_back({Ground(spring->GetTransform().Position()), SphereRadius(spring->Object())});
+            land_.springs.push_back(
+                {Ground(spring->GetTransform().Position()), SphereRadius(spring->Object())});
         }
         for (const Trap* trap : world.FindAll<Trap>())
         {
             if (LaidOnTheGround(trap->Object()))
             {
-                land_.hazards.push_back({Ground(trap->GetTransform().Position()), SphereRadius(trap->Object())});
+                land_.hazards.push_back(
+                    {Ground(trap->GetTransform().Position()), SphereRadius(trap->Object())});
             }
         }
         for (const DamageArea* pit : world.FindAll<DamageArea>())
         {
             if (LaidOnTheGround(pit->Object()))
             {
-                land_.hazards.push_back({Ground(pit->GetTransform().Position()), SphereRadius(pit->Object())});
+                land_.hazards.push_back(
+                    {Ground(pit->GetTransform().Position()), SphereRadius(pit->Object())});
             }
         }
     }
@@ -364,7 +367,8 @@ void BotEyes::LookAtUi(BotView& view) const
     for (const engine::Ref<TutorialStep>& ref : tutorial_)
     {
         const TutorialStep* step = ref.Get();
-        const engine::Button* close = step ? step->Object().GetComponentInChildren<engine::Button>() : nullptr;
+        const engine::Button* close =
+            step ? step->Object().GetComponentInChildren<engine::Button>() : nullptr;
         if (close)
         {
             view.closeButtons.push_back(close->Object().Path());

@@ -146,7 +146,8 @@ void BotMatchRunner::Watch()
     if (spawner)
     {
         const engine::Ref<engine::SceneObject>& hero = spawner->SpawnedCharacter.Value();
-        if (hero && std::none_of(lives_.begin(), lives_.end(), [&](const Life& life) { return life.hero == hero; }))
+        if (hero &&
+            std::none_of(lives_.begin(), lives_.end(), [&](const Life& life) { return life.hero == hero; }))
         {
             Life life;
             life.hero = hero;
@@ -249,7 +250,8 @@ void BotMatchRunner::LeaveResults()
     }
     if (world_.Time().Now() - verdictAt_ >= LeaveAfter)
     {
-        leaving_ = SceneSwitch::Start(world_, settings_.replayMatch ? std::string("Game") : std::string("Lobby"));
+        leaving_ =
+            SceneSwitch::Start(world_, settings_.replayMatch ? std::string("Game") : std::string("Lobby"));
     }
 }
 

@@ -43,12 +43,13 @@ class BotMatchRunner
     {
         int matches = 1;
         unsigned long long seed = 1;
-        std::optional<std::string> hero; // catalogue id; nothing: whatever the lobby has selected
-        bool replayMatch = false;        // play the match scene again instead of going to the lobby
+        std::optional<std::string> hero;   // catalogue id; nothing: whatever the lobby has selected
+        bool replayMatch = false;          // play the match scene again instead of going to the lobby
         int framesPerMatch = 60 * 60 * 15; // bound on the frames from one verdict (or the start) to the next
     };
 
-    BotMatchRunner(engine::World& world, Settings settings, std::function<void(const std::string&)> writeLine);
+    BotMatchRunner(engine::World& world, Settings settings,
+                   std::function<void(const std::string&)> writeLine);
     ~BotMatchRunner();
 
     // Plays the run from the world's current scene: 0 once every match has its verdict, 1 when the

@@ -41,7 +41,8 @@ float DistanceOutside(const BotView::Obstacle& block, glm::vec2 p)
 
 } // namespace
 
-void BotNavigator::See(const std::vector<BotView::Obstacle>& obstacles, const std::vector<BotView::Area>& hazards)
+void BotNavigator::See(const std::vector<BotView::Obstacle>& obstacles,
+                       const std::vector<BotView::Area>& hazards)
 {
     if (width_ > 0 && SameBlocks(obstacles, obstacles_) && SameAreas(hazards, hazards_))
     {
@@ -219,7 +220,8 @@ bool BotNavigator::Search(glm::vec2 from, glm::vec2 to)
                 }
                 const int next = Index(x + dx, y + dy);
                 const float step = (dx != 0 && dy != 0) ? 1.41421356f : 1.0f;
-                const float reached = cost[static_cast<size_t>(index)] + step + extra_[static_cast<size_t>(next)];
+                const float reached =
+                    cost[static_cast<size_t>(index)] + step + extra_[static_cast<size_t>(next)];
                 if (reached < cost[static_cast<size_t>(next)])
                 {
                     cost[static_cast<size_t>(next)] = reached;
@@ -249,7 +251,8 @@ bool BotNavigator::Search(glm::vec2 from, glm::vec2 to)
 bool BotNavigator::StraightRun(glm::vec2 from, glm::vec2 to) const
 {
     const std::optional<Cell> startCell = CellAt(from);
-    const bool startsOnHazard = startCell && extra_[static_cast<size_t>(Index(startCell->x, startCell->y))] > 0.0f;
+    const bool startsOnHazard =
+        startCell && extra_[static_cast<size_t>(Index(startCell->x, startCell->y))] > 0.0f;
     const float length = glm::distance(from, to);
     const int samples = static_cast<int>(std::ceil(length / (cellSize * 0.5f)));
     for (int i = 1; i <= samples; ++i)

@@ -24,7 +24,7 @@ struct BotView
     struct Chest
     {
         glm::vec2 at{0.0f};
-        int held = 0;  // the label's "held/asked"
+        int held = 0; // the label's "held/asked"
         int asked = 0;
     };
     // A solid block drawn on the field (a wall, a ruin, a pillar): a rectangle turned by `angle`

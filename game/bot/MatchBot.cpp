@@ -12,9 +12,9 @@ namespace game
 namespace
 {
 
-constexpr double ReplanPeriod = 0.2;       // seconds a planned step is kept for the same goal
-constexpr double StuckCheckPeriod = 1.0;   // seconds between checks that the hero moves
-constexpr float StuckDistance = 0.3f;      // moved less than this in a check: caught
+constexpr double ReplanPeriod = 0.2;     // seconds a planned step is kept for the same goal
+constexpr double StuckCheckPeriod = 1.0; // seconds between checks that the hero moves
+constexpr float StuckDistance = 0.3f;    // moved less than this in a check: caught
 constexpr double SidestepTime = 0.5;
 constexpr double HurtMemory = 1.5;         // seconds a hit keeps the bot ready to fight back
 constexpr float ChestStandDistance = 1.5f; // inside the chest's area, clear of its body
@@ -56,7 +56,8 @@ void Fold(const BotView::Screen& screen, std::vector<T>& memory, const std::vect
                   });
     for (const T& s : seen)
     {
-        auto same = std::find_if(memory.begin(), memory.end(), [&](const T& m) { return Near(at(m), at(s)); });
+        auto same =
+            std::find_if(memory.begin(), memory.end(), [&](const T& m) { return Near(at(m), at(s)); });
         if (same == memory.end())
         {
             memory.push_back(s);
@@ -366,7 +367,8 @@ void MatchBot::Flee(const BotView& view, glm::vec2 from, Action& action)
     }
     // Straight away when it is open; else along whichever side is.
     const glm::vec2 side{-away.y, away.x};
-    for (const glm::vec2& choice : {away, glm::normalize(away + side), glm::normalize(away - side), side, -side})
+    for (const glm::vec2& choice :
+         {away, glm::normalize(away + side), glm::normalize(away - side), side, -side})
     {
         if (navigator_.IsOpen(view.hero + choice * 1.5f))
         {
@@ -388,7 +390,8 @@ void MatchBot::Unstick(const BotView& view, Action& action)
     {
         return;
     }
-    const bool caught = glm::length(action.stick) > 0.5f && glm::distance(view.hero, checkedAt_) < StuckDistance;
+    const bool caught =
+        glm::length(action.stick) > 0.5f && glm::distance(view.hero, checkedAt_) < StuckDistance;
     checkedAt_ = view.hero;
     checkedTime_ = view.time;
     if (caught)

@@ -43,8 +43,9 @@ class MatchBot
     // Reaches shorter than this fight up close.
     float meleeReach = 3.5f;
     // Best-liked abilities first; an offer of two unlisted ones takes the first button.
-    std::vector<std::string> abilityTaste = {"Vitality",   "Tough Skin", "Bloodthirst", "Sharp Edge", "Quick Hands",
-                                             "Deadly Aim", "Evasion",    "Long Reach",  "Swift Feet", "Scholar"};
+    std::vector<std::string> abilityTaste = {"Vitality",    "Tough Skin", "Bloodthirst", "Sharp Edge",
+                                             "Quick Hands", "Deadly Aim", "Evasion",     "Long Reach",
+                                             "Swift Feet",  "Scholar"};
 
     // Sides of the patches the field is explored by.
     float patchSize = 6.0f;
