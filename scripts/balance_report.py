@@ -32,9 +32,9 @@ def heroes(asset_dir):
     return ids
 
 
-def play(binary, hero, matches, seed, data_dir):
+def play(binary, assets, hero, matches, seed, data_dir):
     command = [binary, "--headless", "--bot", "--matches", str(matches), "--seed", str(seed), "--hero", hero,
-               "--data-dir", data_dir]
+               "--assets", assets, "--data-dir", data_dir]
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
         sys.exit("report: %s failed (%d): %s" % (" ".join(command), done.returncode, done.stderr.strip()[-400:]))
@@ -85,7 +85,7 @@ def main():
                 os.remove(os.path.join(data_dir, name))
     started = time.monotonic()
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        results = list(pool.map(lambda run: play(args.bin, *run), runs))
+        results = list(pool.map(lambda run: play(args.bin, os.path.abspath(args.assets), *run), runs))
     wall = time.monotonic() - started
 
     matches = {hero: [] for hero in ids}
