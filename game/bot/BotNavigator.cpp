@@ -123,16 +123,18 @@ bool BotNavigator::IsOpen(glm::vec2 at) const
     return !cell || Open(cell->x, cell->y);
 }
 
-std::optional<BotNavigator::Cell> BotNavigator::NearestOpen(Cell cell) const
+std::optional<BotNavigator::Cell> BotNavigator::NearestOpen(Cell cell, glm::vec2 towards) const
 {
     if (Open(cell.x, cell.y))
     {
         return cell;
     }
+    // The nearest ring of cells with an open one; in it, the open cell nearest `towards`, so a goal
+    // inside a block is reached on the side one comes from.
     for (int ring = 1; ring < std::max(width_, height_); ++ring)
     {
         std::optional<Cell> best;
-        int bestDistance = std::numeric_limits<int>::max();
+        float bestDistance = std::numeric_limits<float>::max();
         for (int dy = -ring; dy <= ring; ++dy)
         {
             for (int dx = -ring; dx <= ring; ++dx)
@@ -141,7 +143,7 @@ std::optional<BotNavigator::Cell> BotNavigator::NearestOpen(Cell cell) const
                 {
                     continue;
                 }
-                const int distance = dx * dx + dy * dy;
+                const float distance = glm::distance(Centre({cell.x + dx, cell.y + dy}), towards);
                 if (distance < bestDistance)
                 {
                     bestDistance = distance;
@@ -168,8 +170,8 @@ bool BotNavigator::Search(glm::vec2 from, glm::vec2 to)
         path_ = {from, to};
         return true;
     }
-    const std::optional<Cell> start = NearestOpen(*startCell);
-    const std::optional<Cell> goal = NearestOpen(*goalCell);
+    const std::optional<Cell> start = NearestOpen(*startCell, to);
+    const std::optional<Cell> goal = NearestOpen(*goalCell, from);
     if (!start || !goal)
     {
         return false;

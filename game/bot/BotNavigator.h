@@ -30,7 +30,7 @@ class BotNavigator
 
     // The point to run to next on the way from `from` to `to`: `to` itself when the way is
     // straight and clear, nothing when no way is open. A goal inside a block is taken as the open
-    // cell nearest to it.
+    // cell nearest to it on the side of `from`.
     std::optional<glm::vec2> NextStep(glm::vec2 from, glm::vec2 to);
 
     // The length of the way, or nothing when there is none.
@@ -46,7 +46,7 @@ class BotNavigator
     };
     bool Search(glm::vec2 from, glm::vec2 to);
     std::optional<Cell> CellAt(glm::vec2 at) const;
-    std::optional<Cell> NearestOpen(Cell cell) const;
+    std::optional<Cell> NearestOpen(Cell cell, glm::vec2 towards) const;
     glm::vec2 Centre(Cell cell) const;
     bool Open(int x, int y) const;
     bool StraightRun(glm::vec2 from, glm::vec2 to) const;
