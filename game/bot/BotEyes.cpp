@@ -174,10 +174,9 @@ void LookAtObstacles(const engine::World& world, BotView& view)
     }
 }
 
-BotView::Screen LookAtScreen(const engine::World& world)
+BotView::Screen LookAtScreen(const engine::World& world, const engine::Camera* camera)
 {
     BotView::Screen screen;
-    const engine::Camera* camera = engine::Camera::Main(world);
     if (!camera || !camera->orthographic)
     {
         return screen;
@@ -226,6 +225,10 @@ void BotEyes::Rescan(const engine::World& world)
     for (engine::SceneObject* chest : world.FindActiveWithTag("Chest"))
     {
         chests_.push_back(chest->Handle());
+    }
+    if (engine::Camera* camera = engine::Camera::Main(world))
+    {
+        camera_ = engine::Ref<engine::Camera>(*camera);
     }
     if (!keyLabel_)
     {
@@ -279,7 +282,7 @@ BotView BotEyes::Look(const engine::World& world)
         scanned_ = true;
         scannedAt_ = view.time;
     }
-    view.screen = LookAtScreen(world);
+    view.screen = LookAtScreen(world, camera_.Get());
     view.obstacles = land_.obstacles;
     view.hazards = land_.hazards;
     view.springs = land_.springs;

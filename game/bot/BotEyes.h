@@ -19,6 +19,7 @@
 
 namespace engine
 {
+class Camera;
 class SceneObject;
 class World;
 } // namespace engine
@@ -54,6 +55,7 @@ class BotEyes
     std::vector<engine::Ref<HealthBar>> bars_;
     std::vector<engine::Ref<TutorialStep>> tutorial_;
     std::vector<engine::Ref<engine::SceneObject>> chests_;
+    engine::Ref<engine::Camera> camera_;
     engine::Ref<KeyCountLabel> keyLabel_;
     engine::Ref<AbilityChoosePanel> offer_;
 };

@@ -13,6 +13,7 @@
 #include "game/progress/SceneSwitch.h"
 #include "game/spawning/PlayerSpawner.h"
 
+#include "engine/input/Joystick.h"
 #include "engine/input/UiDriver.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -92,7 +93,7 @@ int BotMatchRunner::Run(std::string& error)
             else if (frame++ % ThinkEvery == 0)
             {
                 const MatchBot::Action action = matchBot_.Decide(eyes_.Look(world_));
-                driver_->SetJoystick(action.stick.x, action.stick.y);
+                Push(action.stick);
                 if (!action.click.empty())
                 {
                     driver_->Click(action.click);
@@ -225,9 +226,25 @@ void BotMatchRunner::EndMatch(const StarBadgeGameMechanic& match)
         current_.abilities.insert(current_.abilities.end(), life.abilities.begin(), life.abilities.end());
     }
     current_.matchTime = verdictAt_ - startedAt_;
-    driver_->SetJoystick(0.0f, 0.0f);
+    Push(glm::vec2(0.0f));
     records_.push_back(current_);
     writeLine_(current_.ToJsonLine());
+}
+
+void BotMatchRunner::Push(glm::vec2 stick)
+{
+    // The stick the player spawner handed the hero; found again only when the scene changed it.
+    if (!joystick_)
+    {
+        if (engine::Joystick* found = world_.FindFirst<engine::Joystick>())
+        {
+            joystick_ = engine::Ref<engine::Joystick>(*found);
+        }
+    }
+    if (engine::Joystick* joystick = joystick_.Get())
+    {
+        joystick->SetAxes(stick.x, stick.y);
+    }
 }
 
 void BotMatchRunner::LeaveResults()

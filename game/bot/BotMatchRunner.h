@@ -17,6 +17,8 @@
 
 #include "engine/scene/Ref.h"
 
+#include <glm/vec2.hpp>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +28,7 @@
 namespace engine
 {
 class Component;
+class Joystick;
 class SceneObject;
 class UiDriver;
 class World;
@@ -74,11 +77,13 @@ class BotMatchRunner
     void EndMatch(const StarBadgeGameMechanic& match);
     void LeaveResults();
     void PlayLobby();
+    void Push(glm::vec2 stick);
 
     engine::World& world_;
     Settings settings_;
     std::function<void(const std::string&)> writeLine_;
     std::unique_ptr<engine::UiDriver> driver_;
+    engine::Ref<engine::Joystick> joystick_;
     BotEyes eyes_;
     MatchBot matchBot_;
     LobbyBot lobbyBot_;
