@@ -7,7 +7,10 @@
 #include "game/growth/AbilityUpgrader.h"
 #include "game/growth/CharacterExperience.h"
 #include "game/lobby/LobbyHomeScreen.h"
+#include "game/match/EndGameInfoPopup.h"
+#include "game/match/EndGamePopup.h"
 #include "game/match/StarBadgeGameMechanic.h"
+#include "game/match/SupportingChestPopup.h"
 #include "game/progress/CharacterListData.h"
 #include "game/progress/GameStateService.h"
 #include "game/progress/SceneSwitch.h"
@@ -28,8 +31,9 @@ namespace game
 namespace
 {
 
-// Seconds after the verdict before the runner leaves the match itself, when no button has.
-constexpr double LeaveAfter = 6.0;
+// Seconds after the verdict before the runner leaves the match itself, when nothing on the screen
+// has led out of it.
+constexpr double LeaveAfter = 20.0;
 constexpr int ResultsPressPeriod = 30; // frames between looks for a way out of the results
 // The bot looks and acts every third frame, some 50 ms, quicker than a person reacts; the stick
 // holds in between.
@@ -125,6 +129,7 @@ bool BotMatchRunner::BeginMatch(StarBadgeGameMechanic& match, std::string& error
     match_ = engine::Ref<StarBadgeGameMechanic>(match);
     verdict_ = false;
     leaving_ = false;
+    claimed_ = false;
     lives_.clear();
     damageTaken_ = 0;
     eyes_ = BotEyes();
@@ -253,20 +258,45 @@ void BotMatchRunner::LeaveResults()
     {
         return;
     }
-    // The results' own way out, as a player would take it.
-    for (const engine::Button* button : world_.FindAll<engine::Button>())
+    // What is on top is pressed first, as a player would: the supporting chest (claimed: it is
+    // free), then the results' way out, then the verdict banner, which gives way when tapped.
+    const auto press = [this](const engine::SceneObject& panel, std::initializer_list<std::string_view> words)
     {
-        const std::string& name = button->Object().Name();
-        const bool wanted = settings_.replayMatch ? NameHasAny(name, {"Again", "Restart", "Replay"})
-                                                  : NameHasAny(name, {"Lobby", "Menu", "Home"});
-        if (wanted && button->IsInteractable() && driver_->Click(button->Object().Path()))
+        for (const engine::Button* button : panel.GetComponentsInChildren<engine::Button>())
         {
-            leaving_ = true;
+            if (NameHasAny(button->Object().Name(), words) && button->IsInteractable() &&
+                driver_->Click(button->Object().Path()))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (const SupportingChestPopup* chest = world_.FindFirst<SupportingChestPopup>())
+    {
+        if (!claimed_ && press(chest->Object(), {"Claim"}))
+        {
+            claimed_ = true;
             return;
         }
+        press(chest->Object(), {"Close"});
+        return;
+    }
+    if (const EndGameInfoPopup* results = world_.FindFirst<EndGameInfoPopup>())
+    {
+        // Its buttons take a press only once the chest's moment has passed: pressed until one leads out.
+        press(results->Object(), settings_.replayMatch ? std::initializer_list<std::string_view>{"Again"}
+                                                       : std::initializer_list<std::string_view>{"Lobby"});
+        return;
+    }
+    if (const EndGamePopup* banner = world_.FindFirst<EndGamePopup>())
+    {
+        driver_->Click(banner->Object().Path());
+        return;
     }
     if (world_.Time().Now() - verdictAt_ >= LeaveAfter)
     {
+        // No way out on the screen (a match scene without the results): switch as its buttons would.
         leaving_ =
             SceneSwitch::Start(world_, settings_.replayMatch ? std::string("Game") : std::string("Lobby"));
     }

@@ -7,9 +7,11 @@
 // After every verdict it writes one JSON line (BotMatchRecord) and after the last a summary line.
 // What it reports is measured on the game's own counters; the bot decides only from the screen.
 //
-// Until a results screen offers a way back, the runner switches scenes itself a moment after the
-// verdict, the way the results popup's buttons would. A match that reaches no verdict within the
-// frame bound, or a fault the game cannot go on from, ends the run with a non-zero status.
+// After the verdict the bot taps the banner, claims the supporting chest when it is offered and
+// presses back to the lobby (or play again). Should a match scene offer no way out, the runner
+// switches scenes itself a while after the verdict, as those buttons would. A match that reaches no
+// verdict within the frame bound, or a fault the game cannot go on from, ends the run with a
+// non-zero status.
 #include "game/bot/BotEyes.h"
 #include "game/bot/BotMatchRecord.h"
 #include "game/bot/LobbyBot.h"
@@ -94,6 +96,7 @@ class BotMatchRunner
     bool verdict_ = false;
     double verdictAt_ = 0.0;
     bool leaving_ = false;
+    bool claimed_ = false;
     BotMatchRecord current_;
     double startedAt_ = 0.0;
     std::vector<Life> lives_;
