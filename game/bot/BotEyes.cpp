@@ -102,9 +102,8 @@ engine::SceneObject* CharacterOf(const HealthBar& bar)
     return parent ? &parent->Object() : nullptr;
 }
 
-void LookAtHero(const engine::World& world, BotView& view, const engine::SceneObject*& heroRoot)
+void LookAtHero(const engine::FollowCamera* camera, BotView& view, const engine::SceneObject*& heroRoot)
 {
-    const engine::FollowCamera* camera = world.FindFirst<engine::FollowCamera>();
     const engine::Transform* followed = camera ? camera->target.Get() : nullptr;
     if (!followed)
     {
@@ -230,6 +229,10 @@ void BotEyes::Rescan(const engine::World& world)
     {
         camera_ = engine::Ref<engine::Camera>(*camera);
     }
+    if (engine::FollowCamera* follow = world.FindFirst<engine::FollowCamera>())
+    {
+        follow_ = engine::Ref<engine::FollowCamera>(*follow);
+    }
     if (!keyLabel_)
     {
         if (KeyCountLabel* label = world.FindFirst<KeyCountLabel>())
@@ -302,7 +305,7 @@ BotView BotEyes::Look(const engine::World& world)
     };
 
     const engine::SceneObject* heroRoot = nullptr;
-    LookAtHero(world, view, heroRoot);
+    LookAtHero(follow_.Get(), view, heroRoot);
     drawnAndSeen(badges_, view.badges);
     drawnAndSeen(keys_, view.keyPickups);
     drawnAndSeen(potions_, view.potions);

@@ -20,6 +20,7 @@
 namespace engine
 {
 class Camera;
+class FollowCamera;
 class SceneObject;
 class World;
 } // namespace engine
@@ -56,6 +57,7 @@ class BotEyes
     std::vector<engine::Ref<TutorialStep>> tutorial_;
     std::vector<engine::Ref<engine::SceneObject>> chests_;
     engine::Ref<engine::Camera> camera_;
+    engine::Ref<engine::FollowCamera> follow_;
     engine::Ref<KeyCountLabel> keyLabel_;
     engine::Ref<AbilityChoosePanel> offer_;
 };

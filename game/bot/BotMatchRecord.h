@@ -21,7 +21,7 @@ struct BotMatchRecord
     int32_t deaths = 0;
     std::vector<std::string> abilities; // in the order they were taken, over every life
     double matchTime = 0.0;             // game seconds from the match scene's first frame to the verdict
-    unsigned long long seed = 0;
+    unsigned long long seed = 0;        // the run's --seed: its matches follow one another on it
 
     std::string ToJsonLine() const;
 
