@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RefWrites.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 
@@ -78,21 +79,6 @@ void SetRange(const engine::Ref<engine::Slider>& slider, std::int64_t low, std::
     }
 }
 
-void SetText(const engine::Ref<engine::TextLabel>& label, std::string text)
-{
-    if (engine::TextLabel* l = label.Get())
-    {
-        l->text = std::move(text);
-    }
-}
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active)
-{
-    if (engine::SceneObject* o = object.Get())
-    {
-        o->SetActive(active);
-    }
-}
 } // namespace
 
 void CharacterInfo::OnCreated()
@@ -140,15 +126,15 @@ void CharacterInfo::SetInfo(const engine::AssetRef<CharacterData>& characterData
     SetRange(healthUpgradeSlider, base.health,
              base.health + CharacterDataHelper::HealthBonus(hero, kAllLevels));
 
-    SetText(classNameText, hero.Name);
+    engine::SetLabelText(classNameText, hero.Name);
     _characterData = characterData;
     _characterGameState = characterGameState;
 
     levelSubscription_ = characterGameState->Level().Subscribe(
         [this](const std::int32_t& level)
-        { SetText(levelText, std::to_string(static_cast<std::int64_t>(level) + 1)); });
+        { engine::SetLabelText(levelText, std::to_string(static_cast<std::int64_t>(level) + 1)); });
 
-    SetActive(selectButton, true);
+    engine::SetObjectActive(selectButton, true);
     engine::Button* upgrade = upgradeButton.Get();
     if (upgrade)
     {
@@ -173,21 +159,22 @@ void CharacterInfo::SetInfo(const engine::AssetRef<CharacterData>& characterData
                                         CharacterDataHelper::AttackBonus(hero, level);
         const std::int64_t healthGain = std::int64_t{CharacterDataHelper::HealthBonus(hero, next)} -
                                         CharacterDataHelper::HealthBonus(hero, level);
-        SetText(attackText, engine::CompositeFormat::Format(kGainFormat, attack, attackGain));
-        SetText(healthText, engine::CompositeFormat::Format(kGainFormat, health, healthGain));
+        engine::SetLabelText(attackText, engine::CompositeFormat::Format(kGainFormat, attack, attackGain));
+        engine::SetLabelText(healthText, engine::CompositeFormat::Format(kGainFormat, health, healthGain));
         SetSlider(attackUpgradeSlider, attack + attackGain);
         SetSlider(healthUpgradeSlider, health + healthGain);
-        SetActive(upgradeCost, true);
+        engine::SetObjectActive(upgradeCost, true);
         // A next step exists, so level indexes an entry of the table.
-        SetText(upgradeCostText, std::to_string(hero.Levels[static_cast<std::size_t>(level)].MoneyCount));
+        engine::SetLabelText(upgradeCostText,
+                             std::to_string(hero.Levels[static_cast<std::size_t>(level)].MoneyCount));
     }
     else
     {
-        SetText(attackText, std::to_string(attack));
-        SetText(healthText, std::to_string(health));
+        engine::SetLabelText(attackText, std::to_string(attack));
+        engine::SetLabelText(healthText, std::to_string(health));
         SetSlider(attackUpgradeSlider, 0);
         SetSlider(healthUpgradeSlider, 0);
-        SetActive(upgradeCost, false);
+        engine::SetObjectActive(upgradeCost, false);
     }
 
     if (PlayerLobbySpawner* spawner = playerSpawner.Get())

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RefWrites.h"
 #include "engine/ui/TextLabel.h"
 
 #include <chrono>
@@ -25,22 +26,6 @@ namespace game
 
 namespace
 {
-void SetText(const engine::Ref<engine::TextLabel>& label, std::string text)
-{
-    if (engine::TextLabel* l = label.Get())
-    {
-        l->text = std::move(text);
-    }
-}
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active)
-{
-    if (engine::SceneObject* o = object.Get())
-    {
-        o->SetActive(active);
-    }
-}
-
 constexpr auto OneDay = std::chrono::hours(24);
 } // namespace
 
@@ -99,8 +84,8 @@ void EndGameInfoPopup::OnStart()
 
     if (const PlayerLobbySpawner* spawner = playerLobbySpawner.Get())
     {
-        Own(spawner->SpawnedCharacter().Subscribe([this, badges](const engine::Ref<engine::SceneObject>& model)
-                                                  { PoseModel(model, badges); }));
+        Own(spawner->SpawnedCharacter().Subscribe(
+            [this, badges](const engine::Ref<engine::SceneObject>& model) { PoseModel(model, badges); }));
     }
     StartRoutine(OfferSupportingChest());
 }
@@ -109,7 +94,7 @@ void EndGameInfoPopup::ShowStars(int32_t badges)
 {
     for (size_t i = 0; i < collectedStars.size(); ++i)
     {
-        SetActive(collectedStars[i], static_cast<int64_t>(i) < static_cast<int64_t>(badges));
+        engine::SetObjectActive(collectedStars[i], static_cast<int64_t>(i) < static_cast<int64_t>(badges));
     }
 }
 
@@ -125,20 +110,22 @@ void EndGameInfoPopup::ShowStarChange(int32_t badges)
     {
         // No verdict changed the total (a match without a store): what it would have applied.
         const GameConfigModel& config = store->Config();
-        change = StarBadgeGameMechanic::StarChange(badges, config.StarsCollectingBonus, config.StarsLoseCount);
+        change =
+            StarBadgeGameMechanic::StarChange(badges, config.StarsCollectingBonus, config.StarsLoseCount);
     }
     if (badges < 1)
     {
-        SetText(totalStarsLoss, engine::CompositeFormat::Format("-{0}", -static_cast<int64_t>(change)));
-        SetActive(winStarsInfo, false);
-        SetActive(loseStarsInfo, true);
+        engine::SetLabelText(totalStarsLoss,
+                             engine::CompositeFormat::Format("-{0}", -static_cast<int64_t>(change)));
+        engine::SetObjectActive(winStarsInfo, false);
+        engine::SetObjectActive(loseStarsInfo, true);
         return;
     }
     const int64_t bonus = static_cast<int64_t>(change) - badges;
-    SetText(bonusStars, "+" + std::to_string(bonus));
-    SetText(totalStars, engine::CompositeFormat::Format("+{0}", change));
-    SetActive(winStarsInfo, true);
-    SetActive(loseStarsInfo, false);
+    engine::SetLabelText(bonusStars, "+" + std::to_string(bonus));
+    engine::SetLabelText(totalStars, engine::CompositeFormat::Format("+{0}", change));
+    engine::SetObjectActive(winStarsInfo, true);
+    engine::SetObjectActive(loseStarsInfo, false);
 }
 
 void EndGameInfoPopup::PoseModel(const engine::Ref<engine::SceneObject>& model, int32_t badges)
@@ -172,8 +159,9 @@ engine::Task<void> EndGameInfoPopup::OfferSupportingChest()
     }
     else if (!store)
     {
-        engine::Log::Write(Object().Path() + ": EndGameInfoPopup finds no progress store; no supporting chest "
-                                             "is offered");
+        engine::Log::Write(Object().Path() +
+                           ": EndGameInfoPopup finds no progress store; no supporting chest "
+                           "is offered");
     }
     _supportingChestShown = true;
 }

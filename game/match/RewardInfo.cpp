@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RefWrites.h"
 #include "engine/ui/TextLabel.h"
 
 #include <optional>
@@ -16,27 +17,6 @@
 
 namespace game
 {
-
-namespace
-{
-void SetText(const engine::Ref<engine::TextLabel>& label, std::string text)
-{
-    if (engine::TextLabel* l = label.Get())
-    {
-        l->text = std::move(text);
-    }
-}
-
-// No picture hides the image rather than drawing an empty rectangle where the reward should be.
-void SetPicture(const engine::Ref<engine::Image>& icon, const std::optional<std::string>& picture)
-{
-    if (engine::Image* image = icon.Get())
-    {
-        image->picture = picture.value_or(std::string());
-        image->SetEnabled(picture.has_value());
-    }
-}
-} // namespace
 
 void RewardInfo::OnCreated()
 {
@@ -80,29 +60,30 @@ void RewardInfo::Init(GameStateService& /*gameStateService*/, const RewardModelP
         const std::int32_t largest = amount && amount->MaxCount() > amount->MinCount()
                                          ? amount->MaxCount() - 1
                                          : (amount ? amount->MaxCount() : 0);
-        SetText(rewardCountLabel,
-                amount ? engine::CompositeFormat::Format("{0} - {1}", amount->MinCount(), largest)
-                       : std::string());
-        SetPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
+        engine::SetLabelText(rewardCountLabel, amount ? engine::CompositeFormat::Format(
+                                                            "{0} - {1}", amount->MinCount(), largest)
+                                                      : std::string());
+        engine::ShowPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
     }
     else if (type == RewardTypes::Crystals)
     {
         const auto* amount = dynamic_cast<const AmountRewardModel*>(reward.get());
         const std::optional<std::int32_t> count = amount ? amount->Count() : std::nullopt;
-        SetText(rewardCountLabel, count ? engine::CompositeFormat::Format("{0}", *count) : std::string());
-        SetPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
+        engine::SetLabelText(rewardCountLabel,
+                             count ? engine::CompositeFormat::Format("{0}", *count) : std::string());
+        engine::ShowPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
     }
     else if (type == RewardTypes::Chest)
     {
-        SetText(rewardCountLabel, std::string());
-        SetPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
+        engine::SetLabelText(rewardCountLabel, std::string());
+        engine::ShowPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
     }
     else if (type == RewardTypes::Character)
     {
         const auto* card = dynamic_cast<const CharacterCardRewardModel*>(reward.get());
         const std::string heroId = reward->Icon().value_or(card ? card->CharacterId() : std::string());
-        SetText(rewardCountLabel, std::string());
-        SetPicture(rewardIcon, icons ? icons->GetIconForCharacterReward(heroId) : std::nullopt);
+        engine::SetLabelText(rewardCountLabel, std::string());
+        engine::ShowPicture(rewardIcon, icons ? icons->GetIconForCharacterReward(heroId) : std::nullopt);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RefWrites.h"
 #include "engine/ui/TextLabel.h"
 
 #include <cassert>
@@ -16,35 +17,15 @@
 namespace game
 {
 
-namespace
-{
-void SetText(const engine::Ref<engine::TextLabel>& label, std::string text)
-{
-    if (engine::TextLabel* l = label.Get())
-    {
-        l->text = std::move(text);
-    }
-}
-
-// No picture hides the image rather than drawing an empty rectangle where the reward should be.
-void SetPicture(const engine::Ref<engine::Image>& icon, const std::optional<std::string>& picture)
-{
-    if (engine::Image* image = icon.Get())
-    {
-        image->picture = picture.value_or(std::string());
-        image->SetEnabled(picture.has_value());
-    }
-}
-} // namespace
-
 void StarRoadLevelPanel::Init(GameStateService& gameStateService, std::int32_t level)
 {
     const auto& levels = gameStateService.Config().StarRoadLevels;
     assert(level >= 0 && static_cast<size_t>(level) < levels.size() &&
            "star-road row for a level that does not exist");
 
-    SetText(LevelLabel, std::to_string(level + 1));
-    SetText(RequiredStarsCountLabel, std::to_string(levels[static_cast<size_t>(level)].StarCount));
+    engine::SetLabelText(LevelLabel, std::to_string(level + 1));
+    engine::SetLabelText(RequiredStarsCountLabel,
+                         std::to_string(levels[static_cast<size_t>(level)].StarCount));
     ShowReward(gameStateService, level);
 
     engine::Ref<GameStateService> store(gameStateService);
@@ -80,20 +61,22 @@ void StarRoadLevelPanel::ShowReward(const GameStateService& gameStateService, st
     {
         const auto* amount = dynamic_cast<const AmountRewardModel*>(reward.get());
         const std::optional<std::int32_t> count = amount ? amount->Count() : std::nullopt;
-        SetText(RewardCountLabel, count ? std::to_string(*count) : std::string());
-        SetPicture(RewardIcon, icons ? icons->GetIconForReward(reward->Icon().value_or(type)) : std::nullopt);
+        engine::SetLabelText(RewardCountLabel, count ? std::to_string(*count) : std::string());
+        engine::ShowPicture(RewardIcon,
+                            icons ? icons->GetIconForReward(reward->Icon().value_or(type)) : std::nullopt);
     }
     else if (type == RewardTypes::Chest)
     {
-        SetText(RewardCountLabel, std::string());
-        SetPicture(RewardIcon, icons ? icons->GetIconForReward(reward->Icon().value_or(type)) : std::nullopt);
+        engine::SetLabelText(RewardCountLabel, std::string());
+        engine::ShowPicture(RewardIcon,
+                            icons ? icons->GetIconForReward(reward->Icon().value_or(type)) : std::nullopt);
     }
     else if (type == RewardTypes::Character)
     {
         const auto* card = dynamic_cast<const CharacterCardRewardModel*>(reward.get());
         const std::string heroId = reward->Icon().value_or(card ? card->CharacterId() : std::string());
-        SetText(RewardCountLabel, std::string());
-        SetPicture(RewardIcon, icons ? icons->GetIconForCharacterReward(heroId) : std::nullopt);
+        engine::SetLabelText(RewardCountLabel, std::string());
+        engine::ShowPicture(RewardIcon, icons ? icons->GetIconForCharacterReward(heroId) : std::nullopt);
     }
 }
 
