@@ -11,8 +11,9 @@ std::string Usage()
     return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
            "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
            "                 [--scene Arena|Game --hero ID] [--scene NAME --tab N] [--input SCRIPT.json]\n"
-           "                 [--headless --press PATH ...]\n"
-           "                 [--headless --bot --matches N --seed S [--hero ID] [--data-dir DIR]]\n";
+           "                 [--headless --press PATH ...] [--fixed-step] [--record FILE]\n"
+           "                 [--headless --bot --matches N --seed S [--hero ID] [--data-dir DIR]]\n"
+           "       starbadge --replay FILE [--assets DIR]\n";
 }
 
 namespace
@@ -27,9 +28,16 @@ template <class T> bool ParseNumber(std::string_view text, T& out)
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error)
 {
     AppOptions options;
+    // A replay takes its start from the recording; anything else given with it would be ignored.
+    std::string besideReplay;
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
+        if (arg != "--replay" && arg != "--assets" && arg != "--headless" && besideReplay.empty() &&
+            arg.starts_with("--"))
+        {
+            besideReplay = arg;
+        }
         auto value = [&]() -> std::optional<std::string>
         {
             if (i + 1 >= argc)
@@ -51,10 +59,14 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         {
             options.help = true;
         }
+        else if (arg == "--fixed-step")
+        {
+            options.fixedStep = true;
+        }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
                  arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
                  arg == "--fps" || arg == "--tab" || arg == "--press" || arg == "--input" ||
-                 arg == "--matches")
+                 arg == "--matches" || arg == "--record" || arg == "--replay")
         {
             auto v = value();
             if (!v)
@@ -88,6 +100,14 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             else if (arg == "--input")
             {
                 options.input = *v;
+            }
+            else if (arg == "--record")
+            {
+                options.record = *v;
+            }
+            else if (arg == "--replay")
+            {
+                options.replay = *v;
             }
             else if (arg == "--screenshot")
             {
@@ -154,7 +174,31 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         error = "--bot plays headless: add --headless";
         return std::nullopt;
     }
+    if (options.replay && !besideReplay.empty())
+    {
+        error = "--replay takes the run's start from the recording; only --assets goes with it, not " +
+                besideReplay;
+        return std::nullopt;
+    }
     return options;
+}
+
+std::vector<std::string> StartArguments(const AppOptions& options)
+{
+    std::vector<std::string> arguments;
+    if (options.scene)
+    {
+        arguments.insert(arguments.end(), {"--scene", *options.scene});
+    }
+    if (options.hero)
+    {
+        arguments.insert(arguments.end(), {"--hero", *options.hero});
+    }
+    if (options.tab)
+    {
+        arguments.insert(arguments.end(), {"--tab", std::to_string(*options.tab)});
+    }
+    return arguments;
 }
 
 } // namespace app

@@ -26,7 +26,15 @@ struct AppOptions
     // its first frame on: a scripted player.
     std::vector<std::string> presses;
     unsigned long long seed = 1;
+    // Frames of exactly 1/60 s in the window too (always so headless, and whenever recording).
+    bool fixedStep = false;
+    std::optional<std::string> record; // file to write the run's inputs and per-frame digests to
+    std::optional<std::string> replay; // recording to play back headless and check
 };
+
+// The options that shape how a run starts (its scene, hero, tab), as arguments a recording keeps so
+// that its replay starts the same way.
+std::vector<std::string> StartArguments(const AppOptions& options);
 
 // Reads the command line; on a bad argument returns nothing and sets `error`.
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error);

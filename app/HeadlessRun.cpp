@@ -21,14 +21,14 @@ constexpr int DefaultFrames = 600;              // ten seconds of game time
 constexpr int ScriptedFrameBound = 60 * 60 * 60; // an hour of game time
 } // namespace
 
-HeadlessRun::HeadlessRun(engine::World& world, const AppOptions& options, engine::Ref<engine::InputScript> script)
-    : world_(world), options_(options), script_(std::move(script))
+HeadlessRun::HeadlessRun(engine::World& world, const AppOptions& options, const engine::InputScript* script)
+    : world_(world), options_(options), script_(script)
 {
 }
 
 int HeadlessRun::Run()
 {
-    const bool scripted = script_.IsAlive();
+    const bool scripted = script_ != nullptr;
     const int frames = options_.frames.value_or(scripted ? ScriptedFrameBound : DefaultFrames);
     engine::UiDriver player(world_);
     FollowScene();
@@ -57,7 +57,7 @@ int HeadlessRun::Run()
         {
             engine::Log::Write("The match had no verdict within the frames of the run");
         }
-        if (const engine::InputScript* script = script_.Get(); script && !script->Finished())
+        if (const engine::InputScript* script = script_; script && !script->Finished())
         {
             const std::string_view awaited = script->AwaitedScene();
             engine::Log::Format("The input script had {0} steps left when the frames of the run ran out{1}",
@@ -107,7 +107,7 @@ bool HeadlessRun::MatchRunning() const
 
 bool HeadlessRun::ScriptDone() const
 {
-    const engine::InputScript* script = script_.Get();
+    const engine::InputScript* script = script_;
     return (!script || script->Finished()) && !game::SceneSwitch::IsSwitching(world_) && !MatchRunning();
 }
 

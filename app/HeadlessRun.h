@@ -35,8 +35,8 @@ namespace app
 class HeadlessRun
 {
   public:
-    // `script` is the input script playing in `world`, if any.
-    HeadlessRun(engine::World& world, const AppOptions& options, engine::Ref<engine::InputScript> script);
+    // `script` is the input script playing in `world` (one of its systems), if any.
+    HeadlessRun(engine::World& world, const AppOptions& options, const engine::InputScript* script);
 
     // Plays the run; returns the process's exit status.
     int Run();
@@ -51,7 +51,7 @@ class HeadlessRun
 
     engine::World& world_;
     const AppOptions& options_;
-    engine::Ref<engine::InputScript> script_;
+    const engine::InputScript* script_;
     engine::CancellationToken sceneClosed_;
     bool sceneSeen_ = false;
     double sceneOpenedAt_ = 0.0;

@@ -1,17 +1,17 @@
 // starbadge: the game's executable. In a window when a display is present,
 // or headless (--headless) for bots, smoke runs and scene dumps.
 #include "app/AppOptions.h"
+#include "app/GameStart.h"
 #include "app/HeadlessRun.h"
+#include "app/ReplayRun.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/World.h"
-#include "engine/ui/PageView.h"
 #include "game/GameSetup.h"
-#include "game/arena/ArenaHeroSpawner.h"
 #include "game/bot/BotMatchRunner.h"
-#include "game/spawning/PlayerSpawner.h"
 #include "game/progress/RunStartup.h"
 
 #if STARBADGE_HAVE_RENDER
@@ -50,86 +50,8 @@ int RunBot(engine::World& world, const app::AppOptions& options)
     return status;
 }
 
-int Run(const app::AppOptions& options)
+int Play(engine::World& world, const app::AppOptions& options, const engine::InputScript* script)
 {
-    engine::WorldSettings settings;
-    if (!options.assetDir.empty())
-    {
-        settings.assetDir = options.assetDir;
-    }
-    settings.seed = options.seed;
-    settings.deterministic = options.headless || options.screenshot.has_value();
-    settings.preferences = std::make_shared<engine::Preferences>(engine::ResolveDataDir(options.dataDir));
-    engine::World world(settings);
-    game::InstallGame(world);
-
-    if (options.dumpScene)
-    {
-        engine::LoadResult result = world.LoadScene(*options.dumpScene);
-        if (!result)
-        {
-            std::fprintf(stderr, "%s\n", result.error.c_str());
-            return 1;
-        }
-        std::fputs(world.DumpScenes().c_str(), stdout);
-        return 0;
-    }
-
-    const int started = game::RunStartup(world, options.scene);
-    if (started != 0)
-    {
-        return started;
-    }
-    if (options.bot)
-    {
-        return RunBot(world, options);
-    }
-    if (options.hero)
-    {
-        // Before the first frame, while the scene has not placed its hero yet: the training arena's
-        // hero, or the match's player spawner.
-        std::string error;
-        const bool picked = world.FindFirst<game::ArenaHeroSpawner>(true) || !world.FindFirst<game::PlayerSpawner>(true)
-                                ? game::ArenaHeroSpawner::Pick(world, *options.hero, error)
-                                : game::PlayerSpawner::Pick(world, *options.hero, error);
-        if (!picked)
-        {
-            std::fprintf(stderr, "starbadge: %s\n", error.c_str());
-            return 2;
-        }
-    }
-
-    if (options.tab)
-    {
-        // Only a scene opened with --scene is there before the first frame; the lobby reached through the
-        // start-up scene arrives later.
-        engine::PageView* menu = options.scene ? world.FindFirst<engine::PageView>(true) : nullptr;
-        if (!menu || *options.tab >= menu->PageCount())
-        {
-            std::fprintf(stderr,
-                         "starbadge: --tab %d needs --scene naming a scene whose tab menu (PageView) has "
-                         "that page\n",
-                         *options.tab);
-            return 2;
-        }
-        menu->SetPage(*options.tab, false);
-    }
-
-    engine::Ref<engine::InputScript> script;
-    if (options.input)
-    {
-        std::string error;
-        std::optional<std::vector<engine::InputScript::Step>> steps = engine::InputScript::Read(*options.input, error);
-        if (!steps || !engine::InputScript::CheckScenes(*steps, world.BuildList(), *options.input, error))
-        {
-            std::fprintf(stderr, "starbadge: %s\n", error.c_str());
-            return 2;
-        }
-        engine::InputScript& played = world.CreateObject("Input Script").AddComponent<engine::InputScript>();
-        played.SetSteps(std::move(*steps));
-        script = engine::Ref<engine::InputScript>(played);
-    }
-
     if (options.screenshot)
     {
 #if STARBADGE_HAVE_RENDER
@@ -151,6 +73,87 @@ int Run(const app::AppOptions& options)
 #endif
 }
 
+int Run(const app::AppOptions& options)
+{
+    engine::WorldSettings settings;
+    if (!options.assetDir.empty())
+    {
+        settings.assetDir = options.assetDir;
+    }
+    settings.seed = options.seed;
+    // A recorded run is replayed in 1/60 s frames, so it is played in them, window or not.
+    settings.deterministic =
+        options.headless || options.screenshot.has_value() || options.fixedStep || options.record.has_value();
+    settings.preferences = std::make_shared<engine::Preferences>(engine::ResolveDataDir(options.dataDir));
+    engine::World world(settings);
+    game::InstallGame(world);
+
+    if (options.dumpScene)
+    {
+        engine::LoadResult result = world.LoadScene(*options.dumpScene);
+        if (!result)
+        {
+            std::fprintf(stderr, "%s\n", result.error.c_str());
+            return 1;
+        }
+        std::fputs(world.DumpScenes().c_str(), stdout);
+        return 0;
+    }
+
+    if (options.bot)
+    {
+        // The bot picks its own hero for each match, so only the start-up path is taken here.
+        if (const int started = game::RunStartup(world, options.scene); started != 0)
+        {
+            return started;
+        }
+        return RunBot(world, options);
+    }
+
+    engine::InputRecorder* recorder = nullptr;
+    if (options.record)
+    {
+        // What the run starts from, taken before the game has read or written anything.
+        engine::InputRecording start;
+        start.seed = options.seed;
+        start.start = app::StartArguments(options);
+        start.preferences = settings.preferences->Contents();
+        start.data = engine::InputRecording::DigestOfFolder(world.AssetDir());
+        recorder = &world.AddSystem<engine::InputRecorder>(world, std::move(start));
+    }
+
+    if (const int started = app::StartGame(world, options); started != 0)
+    {
+        return started;
+    }
+
+    const engine::InputScript* script = nullptr;
+    if (options.input)
+    {
+        std::string error;
+        std::optional<std::vector<engine::InputScript::Step>> steps = engine::InputScript::Read(*options.input, error);
+        if (!steps || !engine::InputScript::CheckScenes(*steps, world.BuildList(), *options.input, error))
+        {
+            std::fprintf(stderr, "starbadge: %s\n", error.c_str());
+            return 2;
+        }
+        script = &world.AddSystem<engine::InputScript>(world, std::move(*steps));
+    }
+
+    const int status = Play(world, options, script);
+    if (recorder)
+    {
+        std::string error;
+        if (!recorder->Recording().Write(*options.record, error))
+        {
+            std::fprintf(stderr, "starbadge: the recording was not written: %s\n", error.c_str());
+            return status != 0 ? status : 1;
+        }
+        engine::Log::Format("Recorded {0} frames to {1}", recorder->Recording().frames.size(), *options.record);
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -169,7 +172,7 @@ int main(int argc, char** argv)
     }
     try
     {
-        return Run(*options);
+        return options->replay ? app::ReplayRecording(*options) : Run(*options);
     }
     catch (const std::exception& e)
     {

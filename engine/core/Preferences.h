@@ -66,6 +66,8 @@ class Preferences
     bool IsDirty() const { return dirty_; }
 
     const std::filesystem::path& FilePath() const { return path_; }
+    // What the file would hold now: every key and value, as one JSON object.
+    std::string Contents() const { return Serialize(); }
 
   private:
     using Value = std::variant<std::string, int64_t>;

@@ -12,6 +12,7 @@ Random::Random(uint64_t seed) : engine_(seed) {}
 void Random::Seed(uint64_t seed)
 {
     engine_.seed(seed);
+    wordsDrawn_ = 0;
 }
 
 uint64_t Random::Below(uint64_t bound)
@@ -23,6 +24,7 @@ uint64_t Random::Below(uint64_t bound)
     for (;;)
     {
         uint64_t word = engine_();
+        ++wordsDrawn_;
         if (word >= skip)
         {
             return word % bound;

@@ -51,6 +51,9 @@ class Random
     size_t ScriptedFloatsLeft() const { return scriptedFloats_.size(); }
     size_t ScriptedIntsLeft() const { return scriptedInts_.size(); }
 
+    // Raw words taken from the engine since the last seeding: with the seed, where the sequence is.
+    uint64_t WordsDrawn() const { return wordsDrawn_; }
+
     // The float mapping: step 0 is exactly min, step kFloatSteps exactly max.
     static float FloatAtStep(uint32_t step, float min, float max);
 
@@ -59,6 +62,7 @@ class Random
     uint64_t Below(uint64_t bound);
 
     std::mt19937_64 engine_;
+    uint64_t wordsDrawn_ = 0;
     std::deque<float> scriptedFloats_;
     std::deque<int> scriptedInts_;
 };

@@ -207,18 +207,16 @@ std::string_view InputScript::AwaitedScene() const
     return steps_[next_].scene;
 }
 
-void InputScript::OnStart()
+void InputScript::Begin()
 {
-    World& world = GetWorld();
-    // The script plays on in whatever scene comes next; it is not part of the one it started in.
-    world.KeepAcrossSceneLoads(Object());
-    if (const Scene* scene = world.ActiveScene())
+    started_ = true;
+    if (const Scene* scene = world_.ActiveScene())
     {
         entryName_ = scene->Name();
         entryClosed_ = scene->UnloadToken();
         entrySeen_ = true;
     }
-    entryStart_ = world.Time().Now();
+    entryStart_ = world_.Time().Now();
     if (!steps_.empty() && steps_.front().scene.empty())
     {
         sectionStep_ = 0;
@@ -228,7 +226,7 @@ void InputScript::OnStart()
 
 void InputScript::FollowScene()
 {
-    const Scene* active = GetWorld().ActiveScene();
+    const Scene* active = world_.ActiveScene();
     if (!active || (entrySeen_ && !entryClosed_.IsCancelled()))
     {
         return;
@@ -237,7 +235,7 @@ void InputScript::FollowScene()
     entryName_ = active->Name();
     entryClosed_ = active->UnloadToken();
     entrySeen_ = true;
-    entryStart_ = GetWorld().Time().Now();
+    entryStart_ = world_.Time().Now();
     repeats_.clear();
 }
 
@@ -257,10 +255,15 @@ bool InputScript::SectionReady(const Step& step)
     return true;
 }
 
-void InputScript::OnUpdate()
+void InputScript::FrameStart()
 {
+    // The script's clock starts at the first frame after it was added.
+    if (!started_)
+    {
+        Begin();
+    }
     FollowScene();
-    const double now = GetWorld().Time().Now() - entryStart_;
+    const double now = world_.Time().Now() - entryStart_;
     while (next_ < steps_.size())
     {
         const Step& step = steps_[next_];
@@ -284,13 +287,13 @@ void InputScript::OnUpdate()
         Play(step);
         ++next_;
     }
-    UiDriver driver(GetWorld());
+    UiDriver driver(world_);
     for (Repeat& repeat : repeats_)
     {
         if (repeat.due <= now)
         {
             // A repeated press is for things that come and go: one that is not there now is no fault.
-            if (GetWorld().FindByPath(repeat.click))
+            if (world_.FindByPath(repeat.click))
             {
                 driver.Click(repeat.click);
             }
@@ -301,7 +304,7 @@ void InputScript::OnUpdate()
 
 void InputScript::Play(const Step& step)
 {
-    UiDriver driver(GetWorld());
+    UiDriver driver(world_);
     if (step.stick)
     {
         if (!driver.SetJoystick(step.stick->x, step.stick->y))

@@ -20,12 +20,15 @@
 // sections naming it. A section waits for its scene; steps whose scene has closed before their time
 // are skipped with a log line, never played in the scene that replaced it.
 //
-// Within a section steps run in file order once their time has come. A stick step holds until the
-// next one ([0, 0] lets go). A click that finds nothing to press is written to the log; one with
+// Within a section steps run in file order once their time has come, at the input point of the
+// frame that reaches it (WorldSystem::FrameStart), so a recording of the run gives them back at the
+// same place; the script's clock starts at the first frame after it was added. A stick step holds
+// until the next one ([0, 0] lets go). A click that finds nothing to press is written to the log; one with
 // `every` (seconds) is tried again at that period while its scene stays open and fails quietly,
-// which suits offers that come and go.
+// which suits offers that come and go. The script is a world system, not a scene object: it adds
+// nothing to the world a replay of its run would lack.
 #include "engine/core/Cancellation.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/WorldSystem.h"
 
 #include <glm/vec2.hpp>
 
@@ -38,7 +41,9 @@
 namespace engine
 {
 
-class InputScript final : public Component
+class World;
+
+class InputScript final : public WorldSystem
 {
   public:
     struct Step
@@ -58,6 +63,8 @@ class InputScript final : public Component
     static bool CheckScenes(const std::vector<Step>& steps, const std::vector<std::string>& scenes,
                             const std::filesystem::path& file, std::string& error);
 
+    explicit InputScript(World& world, std::vector<Step> steps = {}) : world_(world), steps_(std::move(steps)) {}
+
     void SetSteps(std::vector<Step> steps) { steps_ = std::move(steps); }
     // Whether every one-off step has been played.
     bool Finished() const { return next_ >= steps_.size(); }
@@ -65,8 +72,7 @@ class InputScript final : public Component
     std::string_view AwaitedScene() const;
     std::size_t StepsLeft() const { return steps_.size() - next_; }
 
-    void OnStart() override;
-    void OnUpdate() override;
+    void FrameStart() override;
 
   private:
     struct Repeat
@@ -78,10 +84,12 @@ class InputScript final : public Component
 
     static constexpr std::size_t NoSection = static_cast<std::size_t>(-1);
 
+    void Begin();
     void FollowScene();
     bool SectionReady(const Step& step);
     void Play(const Step& step);
 
+    World& world_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     // The repeats of the scene open now; they end with it.
@@ -98,6 +106,7 @@ class InputScript final : public Component
     // plays in.
     std::size_t sectionStep_ = NoSection;
     int sectionEntry_ = -1;
+    bool started_ = false;
 };
 
 } // namespace engine

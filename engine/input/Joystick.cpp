@@ -73,8 +73,23 @@ glm::vec2 Joystick::Axes() const
 
 void Joystick::SetAxes(float horizontal, float vertical)
 {
-    manualAxes_ = ClampLength(glm::vec2(horizontal, vertical));
+    const glm::vec2 axes = ClampLength(glm::vec2(horizontal, vertical));
+    // Set from outside (a bot, a script): input like a finger's, so it goes on the record.
+    if (UiInput* input = GetWorld().GetSystem<UiInput>(); input && input->IsObserved())
+    {
+        input->Publish({.kind = InputEvent::Kind::JoystickAxes, .position = glm::vec2(horizontal, vertical),
+                        .path = Object().Path()});
+    }
+    manualAxes_ = axes;
     manual_ = manualAxes_ != glm::vec2(0.0f);
+}
+
+void Joystick::ClearAxes()
+{
+    if (manual_)
+    {
+        SetAxes(0.0f, 0.0f);
+    }
 }
 
 glm::vec2 Joystick::StickCenter() const

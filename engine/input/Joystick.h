@@ -39,7 +39,7 @@ class Joystick : public Component,
     glm::vec2 Axes() const;
 
     void SetAxes(float horizontal, float vertical);
-    void ClearAxes() { manual_ = false; }
+    void ClearAxes();
 
     bool IsHeld() const { return held_; }
     // Screen pixels: where the stick's centre and knob are drawn.

@@ -50,11 +50,15 @@ template <class H> UiInput::Target<H> UiInput::FindHandler(SceneObject* hit)
 
 void UiInput::PointerDown(glm::vec2 screen, int pointerId)
 {
+    Publish({.kind = InputEvent::Kind::PointerDown, .pointer = pointerId, .position = screen});
     if (pointers_.contains(pointerId))
     {
         // A down without its up (a lost SDL event): end the old press quietly first.
         Release(pointerId, pointers_[pointerId].last, false);
     }
+    // Laid out now, not at the last late update: a scene loaded at the end of the frame, or a
+    // panel a handler just opened, is hit where it is drawn, whoever sends the press.
+    UiSystem::UpdateLayouts(world_);
     SceneObject* hit = UiSystem::HitTest(world_, screen);
     Pointer pointer;
     pointer.press = pointer.last = screen;
@@ -80,6 +84,7 @@ void UiInput::PointerMove(glm::vec2 screen, int pointerId)
     {
         return;
     }
+    Publish({.kind = InputEvent::Kind::PointerMove, .pointer = pointerId, .position = screen});
     Pointer& pointer = it->second;
     const PointerEvent event{pointerId, screen, screen - pointer.last, pointer.press};
     pointer.last = screen;
@@ -113,11 +118,17 @@ void UiInput::PointerUp(glm::vec2 screen, int pointerId)
     {
         return;
     }
+    Publish({.kind = InputEvent::Kind::PointerUp, .pointer = pointerId, .position = screen});
     Release(pointerId, screen, true);
 }
 
 void UiInput::CancelAllPointers()
 {
+    if (pointers_.empty())
+    {
+        return;
+    }
+    Publish({.kind = InputEvent::Kind::CancelPointers});
     std::vector<std::pair<int, glm::vec2>> held;
     for (const auto& [id, pointer] : pointers_)
     {
@@ -156,6 +167,7 @@ void UiInput::Release(int pointerId, glm::vec2 screen, bool allowClick)
     {
         return;
     }
+    UiSystem::UpdateLayouts(world_);
     SceneObject* hit = UiSystem::HitTest(world_, screen);
     Target<IPointerClickHandler> atRelease =
         hit ? FindHandler<IPointerClickHandler>(hit) : Target<IPointerClickHandler>{};
@@ -197,6 +209,50 @@ bool UiInput::PressDefaultButton()
         return true;
     }
     return false;
+}
+
+void UiInput::SetKeyDown(Key key, bool down)
+{
+    if (keyboard_.IsDown(key) != down)
+    {
+        Publish({.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, .key = key});
+    }
+    keyboard_.SetKeyDown(key, down);
+}
+
+void UiInput::ReleaseAllKeys()
+{
+    Publish({.kind = InputEvent::Kind::ReleaseKeys});
+    keyboard_.ReleaseAll();
+}
+
+void UiInput::SetControllerStick(glm::vec2 axes)
+{
+    // The front end sets it every frame a controller is plugged in; only a change is news.
+    if (axes != controllerStick_)
+    {
+        Publish({.kind = InputEvent::Kind::ControllerStick, .position = axes});
+    }
+    controllerStick_ = axes;
+}
+
+bool UiInput::Back()
+{
+    Publish({.kind = InputEvent::Kind::Back});
+    return backAction_ ? backAction_(world_) : GoHome(world_);
+}
+
+bool UiInput::GoHome(World& world)
+{
+    const std::vector<std::string>& build = world.BuildList();
+    const int home = build.size() >= 2 ? 1 : 0;
+    const Scene* active = world.ActiveScene();
+    if (build.empty() || !active || active->BuildIndex() == home)
+    {
+        return false;
+    }
+    world.LoadSceneAsync(home);
+    return true;
 }
 
 } // namespace engine

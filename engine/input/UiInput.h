@@ -15,6 +15,13 @@
 // cancelled once the pointer has moved more than dragThreshold pixels from where
 // it went down while a drag handler is taking the drag (so swiping a page view
 // never presses the button under the finger).
+//
+// This is the game's input boundary: every call below that changes what the game
+// sees is published on Delivered() as it arrives, which is what a recording keeps
+// and a replay gives back. A press brings the layout up to date before it hit-tests,
+// so where it lands depends only on the world and the event, not on who sent it.
+#include "engine/core/EventStream.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/scene/Ref.h"
@@ -23,6 +30,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace engine
@@ -45,12 +53,12 @@ class UiInput : public WorldSystem
     void CancelAllPointers();
     bool IsPointerDown(int pointerId = 0) const { return pointers_.contains(pointerId); }
 
-    Keyboard& Keys() { return keyboard_; }
     const Keyboard& Keys() const { return keyboard_; }
-    void SetKeyDown(Key key, bool down) { keyboard_.SetKeyDown(key, down); }
+    void SetKeyDown(Key key, bool down);
+    void ReleaseAllKeys();
 
     // The game controller's left stick, -1..1 per axis, +y up; the front end fills it from SDL2.
-    void SetControllerStick(glm::vec2 axes) { controllerStick_ = axes; }
+    void SetControllerStick(glm::vec2 axes);
     glm::vec2 ControllerStick() const { return controllerStick_; }
 
     // Space, Enter or a controller's A: a tap at the centre of the first default
@@ -58,6 +66,28 @@ class UiInput : public WorldSystem
     // A button something covers (a popup over the screen) is left alone, and so
     // is whatever covers it. True when a button was pressed.
     bool PressDefaultButton();
+
+    // The back key (Escape, Android back). Runs the back action and returns whether it went
+    // somewhere; false means there is nowhere to go back to and the app may close. The action
+    // is GoHome unless the front end sets another.
+    bool Back();
+    void SetBackAction(std::function<bool(World&)> action) { backAction_ = std::move(action); }
+    // Home (the build list's second scene, the one after start-up) from any other scene;
+    // false from home itself.
+    static bool GoHome(World& world);
+
+    // Each input as it reaches the game, in order (see InputEvent). The on-screen stick
+    // publishes the axes set on it here too, and the front end the screen's size.
+    const EventStream<InputEvent>& Delivered() const { return delivered_; }
+    void Publish(const InputEvent& event)
+    {
+        if (IsObserved())
+        {
+            delivered_.Publish(event);
+        }
+    }
+    // Whether anyone listens (a recorder): publishers may skip building an event otherwise.
+    bool IsObserved() const { return delivered_.SubscriberCount() > 0; }
 
     // The object whose click handler took the most recent click (empty if none yet).
     const Ref<SceneObject>& LastClicked() const { return lastClicked_; }
@@ -94,6 +124,8 @@ class UiInput : public WorldSystem
     glm::vec2 controllerStick_{0.0f};
     Ref<SceneObject> lastClicked_;
     uint64_t clickCount_ = 0;
+    std::function<bool(World&)> backAction_;
+    EventStream<InputEvent> delivered_;
 };
 
 } // namespace engine

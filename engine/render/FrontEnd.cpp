@@ -1,6 +1,7 @@
 #include "engine/render/FrontEnd.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/UiInput.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
@@ -18,20 +19,6 @@ namespace engine
 {
 namespace
 {
-
-// Back from wherever the player is: home first, then out.
-bool GoBack(World& world)
-{
-    const std::vector<std::string>& build = world.BuildList();
-    const int home = build.size() >= 2 ? 1 : 0;
-    const Scene* active = world.ActiveScene();
-    if (build.empty() || !active || active->BuildIndex() == home)
-    {
-        return false;
-    }
-    world.LoadSceneAsync(home);
-    return true;
-}
 
 std::string ScreenshotName()
 {
@@ -95,6 +82,10 @@ int RunWindow(World& world, const FrontEndOptions& options)
         const bool vsync = FramePacer::WantsVsync(options.fps) && window->SetVsync(true);
         FramePacer pacer(options.fps, vsync, window->RefreshRate());
         Log::Write("Frames are " + pacer.Describe());
+        if (UiInput* ui = world.GetSystem<UiInput>(); ui && options.onBack)
+        {
+            ui->SetBackAction(options.onBack);
+        }
         bool running = true;
         while (running)
         {
@@ -117,7 +108,11 @@ int RunWindow(World& world, const FrontEndOptions& options)
             }
             if (requests.back)
             {
-                const bool handled = options.onBack ? options.onBack(world) : GoBack(world);
+                // Through the input boundary, so a recording of the run holds it too.
+                UiInput* ui = world.GetSystem<UiInput>();
+                const bool handled = ui                ? ui->Back()
+                                     : options.onBack ? options.onBack(world)
+                                                      : UiInput::GoHome(world);
                 if (!handled)
                 {
                     running = false;

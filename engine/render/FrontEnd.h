@@ -2,8 +2,9 @@
 // The app's two ways of showing the game.
 //
 // RunWindow: the interactive loop. Each pass polls SDL input into the world,
-// steps it once (real time), renders at the window's drawable size and
-// presents. Escape goes back: to the home scene (the build list's second
+// steps it once (real time, or the world's fixed frame when it is
+// deterministic), renders at the window's drawable size and presents. Escape
+// goes back through UiInput::Back: to the home scene (the build list's second
 // scene, the one after start-up) from any other scene, and quits from there
 // (options.onBack can take over; returning true means it handled the key).
 // F11 toggles fullscreen, F12 writes a screenshot into the working directory.

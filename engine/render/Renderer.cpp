@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/UiInput.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Multisampling.h"
 #include "engine/scene/SceneObject.h"
@@ -109,10 +110,12 @@ void Renderer::SetScreenSize(World& world, glm::ivec2 size)
     const glm::vec2 pixels(size);
     if (ui && ui->ScreenSize() != pixels)
     {
-        ui->SetScreenSize(pixels);
-        // Layout groups place their children in the layout pass; run it now so
-        // the first picture at a new size is not laid out for the old one.
-        ui->UpdateLayouts();
+        // The size decides where presses land: input as much as the presses themselves.
+        if (UiInput* input = world.GetSystem<UiInput>())
+        {
+            input->Publish({.kind = InputEvent::Kind::ScreenSize, .position = pixels});
+        }
+        ui->ResizeScreen(pixels);
     }
 }
 

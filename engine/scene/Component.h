@@ -46,6 +46,7 @@ class Transform;
 class World;
 class Collider;
 class ComponentType;
+class StateHash;
 
 enum Hook : uint32_t
 {
@@ -53,6 +54,7 @@ enum Hook : uint32_t
     HookLateUpdate = 1u << 1,
     HookPhysicsStep = 1u << 2,
     HookTriggers = 1u << 3,
+    HookChecksum = 1u << 4,
 };
 
 class Component : public Serializable
@@ -74,6 +76,10 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
+    // Feeds the state this component owns that transforms do not show (health, counters) to the
+    // world's per-frame digest (World::StateChecksum), which recordings compare on replay. Only types
+    // that override it are asked.
+    virtual void AddToChecksum(StateHash& /*hash*/) const {}
 
     SceneObject& Object() const { return *object_; }
     Transform& GetTransform() const;
@@ -167,6 +173,10 @@ template <class T> constexpr uint32_t HookMaskOf()
                   !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
     {
         mask |= HookTriggers;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::AddToChecksum), void (Component::*)(StateHash&) const>)
+    {
+        mask |= HookChecksum;
     }
     return mask;
 }

@@ -10,7 +10,8 @@
 // (WorldFrame.cpp) and scene loads and dumps (WorldScenes.cpp).
 //
 // Order of one frame (Step); docs/architecture.md has the full rules:
-//   1. time advances by the frame duration (scaled)
+//   1. time advances by the frame duration (scaled); then the input point:
+//      systems' FrameStart (input scripts and replays play there)
 //   2. physics phase, once per fixed step the accumulated time asks for:
 //        components' OnPhysicsStep, then systems' FixedStep (physics moves,
 //        overlaps and trigger callbacks)
@@ -146,6 +147,16 @@ public:
     void RunFrames(int frames);
     void RunFor(double seconds);
     const GameTime& Time() const { return time_; }
+    // Where the loop is now: between two frames (where a window's events and a headless run's
+    // presses arrive), at a frame's input point, or anywhere else inside a frame. A recording
+    // says which of the first two an input came at, to play it back at the same place.
+    enum class LoopPoint
+    {
+        BetweenFrames,
+        FrameStart,
+        InFrame,
+    };
+    LoopPoint CurrentPoint() const { return point_; }
     void SetTimeScale(double scale) { time_.timeScale_ = scale; }
 
     template <class S, class... Args> S& AddSystem(Args&&... args)
@@ -187,6 +198,12 @@ public:
     std::string DumpScenes() const;
 
     size_t LiveObjectCount() const;
+
+    // A digest of the state a run is judged by, taken after a frame: game time, the random draws,
+    // and every live object (in creation order) with its active flag and local position and
+    // rotation, plus what its components add (Component::AddToChecksum). The same seed, data and
+    // inputs give the same digest frame for frame; a recording keeps one per frame (WorldChecksum.cpp).
+    uint64_t StateChecksum() const;
 
     // --- faults the game cannot go on from ---------------------------------
     // A fault that leaves the game stuck where it is (a scene switch whose target would not
@@ -331,6 +348,7 @@ private:
     GameTime time_;
     std::chrono::steady_clock::time_point lastClock_{};
     bool clockStarted_ = false;
+    LoopPoint point_ = LoopPoint::BetweenFrames;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -69,6 +69,10 @@ void World::StepWith(double seconds)
     // Every phase, and every system's turn within one, begins with a start point
     // (StartsDue), so whatever a hook created or enabled is started before the
     // next thing that could call it.
+    point_ = LoopPoint::FrameStart;
+    StartsDue();
+    RunSystems(&WorldSystem::FrameStart, "FrameStart");
+    point_ = LoopPoint::InFrame;
     StartsDue();
     RunPhysicsPhase();
     StartsDue();
@@ -96,6 +100,7 @@ void World::StepWith(double seconds)
         preferences_->Flush();
     }
     ReclaimDestroyed();
+    point_ = LoopPoint::BetweenFrames;
 }
 
 void World::RunPhysicsPhase()

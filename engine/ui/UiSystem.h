@@ -63,6 +63,16 @@ class UiSystem : public WorldSystem
 
     // The size of the screen (window) in pixels; portrait 1080x1920 until the front end says.
     void SetScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+    // A new size from the front end (or a replay of one): set, then laid out at once so the first
+    // picture and the next press at that size see the new layout. Nothing happens when it is the same.
+    void ResizeScreen(glm::vec2 pixels)
+    {
+        if (pixels != screenSize_)
+        {
+            screenSize_ = pixels;
+            UpdateLayouts();
+        }
+    }
     glm::vec2 ScreenSize() const { return screenSize_; }
 
     void UpdateLayouts() { UpdateLayouts(world_); }

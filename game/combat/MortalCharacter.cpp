@@ -1,5 +1,7 @@
 #include "game/combat/MortalCharacter.h"
 
+#include "engine/core/StateHash.h"
+
 #include "game/combat/EnemyPlayerController.h"
 #include "game/combat/FollowingRange.h"
 #include "game/combat/PlayerController.h"
@@ -212,6 +214,13 @@ engine::Task<void> MortalCharacter::PlayDeath(engine::CancellationToken cancella
     {
         world.Destroy(Object());
     }
+}
+
+void MortalCharacter::AddToChecksum(engine::StateHash& hash) const
+{
+    // Damage taken and healing show nowhere else.
+    hash.Add(Health.Value());
+    hash.Add(MaximumHP.Value());
 }
 
 } // namespace game

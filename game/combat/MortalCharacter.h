@@ -49,6 +49,7 @@ class MortalCharacter final : public engine::Component
 
     void OnCreated() override;
     void OnStart() override;
+    void AddToChecksum(engine::StateHash& hash) const override;
 
     // The editor value, whatever has happened to MaximumHP since.
     int32_t StartMaximumHP() const { return MaxHP; }

@@ -1,5 +1,7 @@
 #include "game/combat/PlayerController.h"
 
+#include "engine/core/StateHash.h"
+
 #include "game/combat/AttackRange.h"
 #include "game/combat/MortalCharacter.h"
 #include "game/combat/Target.h"
@@ -628,5 +630,13 @@ void PlayerController::Loaded()
 }
 
 void PlayerController::StartMovement() {}
+
+void PlayerController::AddToChecksum(engine::StateHash& hash) const
+{
+    // Damage dealt, and the stats abilities and levels raise.
+    hash.Add(totalDamage);
+    hash.Add(AttackPower);
+    hash.Add(ExperienceBonus);
+}
 
 } // namespace game

@@ -88,6 +88,7 @@ class PlayerController final : public engine::Component, public ICharacterContro
     float AttackSpeed() const { return attackSpeed; }
     void SetAttackSpeed(float value);
     int32_t TotalDamage() const { return totalDamage; }
+    void AddToChecksum(engine::StateHash& hash) const override;
     void EnableControl(engine::Ref<engine::Joystick> joystick);
 
     // ICharacterController.

@@ -1,5 +1,7 @@
 #include "game/growth/CharacterExperience.h"
 
+#include "engine/core/StateHash.h"
+
 #include "engine/core/Log.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/scene/SceneObject.h"
@@ -100,6 +102,11 @@ void CharacterExperience::Award(int32_t amount)
     engine::Log::Format("{0} received {1} exp. {2}/{3}", Object().Name(), amount,
                         experience_.Value() + amount, levelTotalExp_->Value());
     experience_.Set(experience_.Value() + amount);
+}
+
+void CharacterExperience::AddToChecksum(engine::StateHash& hash) const
+{
+    hash.Add(experience_.Value());
 }
 
 } // namespace game

@@ -54,6 +54,7 @@ class CharacterExperience final : public engine::Component
     // One award, as every source gives it: the award line in the log, then the
     // whole amount at once.
     void Award(int32_t amount);
+    void AddToChecksum(engine::StateHash& hash) const override;
 
   private:
     int32_t LevelFor(int32_t experience) const;

@@ -1,5 +1,7 @@
 #include "game/match/StarBadgeGameMechanic.h"
 
+#include "engine/core/StateHash.h"
+
 #include "game/combat/MortalCharacter.h"
 #include "game/combat/PlayerController.h"
 #include "game/match/TutorialStep.h"
@@ -211,6 +213,15 @@ void StarBadgeGameMechanic::UpdateTimer()
     {
         label->text = TimerText((_startTime - Now()) + static_cast<double>(maxTime));
     }
+}
+
+void StarBadgeGameMechanic::AddToChecksum(engine::StateHash& hash) const
+{
+    hash.Add(CollectedBadges.Value());
+    hash.Add(CollectedKeys.Value());
+    hash.Add(gameStarted);
+    hash.Add(hasVerdict);
+    hash.Add(verdictStarChange);
 }
 
 } // namespace game

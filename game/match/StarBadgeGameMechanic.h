@@ -65,6 +65,7 @@ class StarBadgeGameMechanic final : public engine::Component
     bool GameEnded() const { return _gameEnded; }
     // Whether the verdict has been given, and what it applied.
     bool HasVerdict() const { return hasVerdict; }
+    void AddToChecksum(engine::StateHash& hash) const override;
     int32_t VerdictBadges() const { return verdictBadges; }
     int32_t VerdictStarChange() const { return verdictStarChange; }
     int32_t VerdictDamage() const { return verdictDamage; }

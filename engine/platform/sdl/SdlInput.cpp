@@ -172,7 +172,7 @@ void SdlInput::Handle(World& world, const SDL_Event& event, FrontEndRequests& re
         {
             // Keys and buttons released while we were away would stay held forever.
             input->CancelAllPointers();
-            input->Keys().ReleaseAll();
+            input->ReleaseAllKeys();
             mouseDown_ = false;
         }
         break;

@@ -99,9 +99,7 @@ class InputScriptPlayTest : public ::testing::Test
         std::string error;
         auto steps = InputScript::Read(dir.Path() / "script.json", error);
         EXPECT_TRUE(steps) << error;
-        InputScript& script = t.world.CreateObject("Script").AddComponent<InputScript>();
-        script.SetSteps(steps ? std::move(*steps) : std::vector<InputScript::Step>{});
-        return script;
+        return t.world.AddSystem<InputScript>(t.world, steps ? std::move(*steps) : std::vector<InputScript::Step>{});
     }
 
     testsupport::TempDir dir;

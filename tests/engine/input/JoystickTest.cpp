@@ -109,7 +109,7 @@ TEST_F(JoystickTest, KeysDriveTheSameAxesWithDiagonalsOfLengthOne)
             t.input->SetKeyDown(k, true);
         }
         ExpectAxes(c.axes, "keys");
-        t.input->Keys().ReleaseAll();
+        t.input->ReleaseAllKeys();
         ExpectAxes({0, 0}, "keys released");
     }
 }

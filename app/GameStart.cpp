@@ -1,0 +1,55 @@
+#include "app/GameStart.h"
+
+#include "engine/scene/World.h"
+#include "engine/ui/PageView.h"
+#include "game/arena/ArenaHeroSpawner.h"
+#include "game/progress/RunStartup.h"
+#include "game/spawning/PlayerSpawner.h"
+
+#include <cstdio>
+#include <string>
+
+namespace app
+{
+
+int StartGame(engine::World& world, const AppOptions& options)
+{
+    const int started = game::RunStartup(world, options.scene);
+    if (started != 0)
+    {
+        return started;
+    }
+    if (options.hero)
+    {
+        // Before the first frame, while the scene has not placed its hero yet: the training arena's
+        // hero, or the match's player spawner.
+        std::string error;
+        const bool picked = world.FindFirst<game::ArenaHeroSpawner>(true) || !world.FindFirst<game::PlayerSpawner>(true)
+                                ? game::ArenaHeroSpawner::Pick(world, *options.hero, error)
+                                : game::PlayerSpawner::Pick(world, *options.hero, error);
+        if (!picked)
+        {
+            std::fprintf(stderr, "starbadge: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    if (options.tab)
+    {
+        // Only a scene opened with --scene is there before the first frame; the lobby reached through the
+        // start-up scene arrives later.
+        engine::PageView* menu = options.scene ? world.FindFirst<engine::PageView>(true) : nullptr;
+        if (!menu || *options.tab >= menu->PageCount())
+        {
+            std::fprintf(stderr,
+                         "starbadge: --tab %d needs --scene naming a scene whose tab menu (PageView) has "
+                         "that page\n",
+                         *options.tab);
+            return 2;
+        }
+        menu->SetPage(*options.tab, false);
+    }
+    return 0;
+}
+
+} // namespace app
