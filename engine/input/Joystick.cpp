@@ -1,5 +1,6 @@
 #include "engine/input/Joystick.h"
 
+#include "engine/core/StateHash.h"
 #include "engine/input/UiInput.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -133,6 +134,15 @@ void Joystick::OnPointerUp(const PointerEvent& event)
     {
         held_ = false;
     }
+}
+
+void Joystick::AddToChecksum(StateHash& hash) const
+{
+    hash.Add(held_);
+    hash.Add(center_);
+    hash.Add(finger_);
+    hash.Add(manual_);
+    hash.Add(manualAxes_);
 }
 
 void Joystick::OnDisabled()

@@ -52,6 +52,8 @@ class Joystick : public Component,
     void OnDrag(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
     void OnDisabled() override;
+    // What the stick holds is input already given: a changed input shows on the frame it came.
+    void AddToChecksum(StateHash& hash) const override;
 
   private:
     glm::vec2 TouchAxes() const;
