@@ -66,7 +66,10 @@ int Play(engine::World& world, const app::AppOptions& options, const engine::Inp
         return app::HeadlessRun(world, options, script).Run();
     }
 #if STARBADGE_HAVE_RENDER
-    return engine::RunWindow(world, engine::FrontEndOptions{.fps = options.fps});
+    // Fixed 1/60 s frames are real time only at 60 frames a second, whatever the display's refresh.
+    const bool fixed = options.fixedStep || options.record.has_value();
+    return engine::RunWindow(world,
+                             engine::FrontEndOptions{.fps = options.fps || !fixed ? options.fps : std::optional<int>(60)});
 #else
     std::fprintf(stderr, "starbadge: this build has no renderer; run with --headless\n");
     return 2;

@@ -56,7 +56,8 @@ void InputRecorder::EndFrame()
     {
         recording_.step = length;
     }
-    else if (std::abs(length - recording_.step) > 1e-12 && !warnedStep_)
+    // A tolerance for the rounding of the running sum of game time, far below any wall-clock jitter.
+    else if (std::abs(length - recording_.step) > 1e-9 && !warnedStep_)
     {
         warnedStep_ = true;
         Log::Format("Input recorder: frame {0} lasted {1} s, not {2} s like the first; a replay steps every "
