@@ -28,23 +28,17 @@ class StateHash
     void Add(bool flag) { Add(static_cast<uint64_t>(flag ? 1 : 0)); }
     void Add(float value) { Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(value))); }
     void Add(double value) { Add(std::bit_cast<uint64_t>(value)); }
-    void Add(glm::vec2 v)
-    {
-        Add(v.x);
-        Add(v.y);
-    }
+    // Two floats to a word: a vector costs half the rounds.
+    void Add(glm::vec2 v) { Add(Pair(v.x, v.y)); }
     void Add(glm::vec3 v)
     {
-        Add(v.x);
-        Add(v.y);
+        Add(Pair(v.x, v.y));
         Add(v.z);
     }
     void Add(glm::quat q)
     {
-        Add(q.w);
-        Add(q.x);
-        Add(q.y);
-        Add(q.z);
+        Add(Pair(q.w, q.x));
+        Add(Pair(q.y, q.z));
     }
 
     // The digest so far, with a final avalanche so nearby states give far-apart numbers.
@@ -57,6 +51,11 @@ class StateHash
     }
 
   private:
+    static uint64_t Pair(float a, float b)
+    {
+        return (static_cast<uint64_t>(std::bit_cast<uint32_t>(a)) << 32) | std::bit_cast<uint32_t>(b);
+    }
+
     uint64_t value_ = 0x243F6A8885A308D3ull;
 };
 

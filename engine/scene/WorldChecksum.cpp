@@ -25,9 +25,9 @@ uint64_t World::StateChecksum() const
             continue;
         }
         const Transform& t = o.transform_;
-        hash.Add(o.serial_);
+        // Serials stay far below 2^62, so the active flag rides in the top bit of the word.
+        hash.Add(o.serial_ | (o.activeSelf_ ? uint64_t{1} << 63 : 0));
         hash.Add(t.Parent() ? t.Parent()->Object().serial_ : uint64_t{0});
-        hash.Add(o.activeSelf_);
         hash.Add(t.LocalPosition());
         hash.Add(t.LocalRotation());
         hash.Add(t.LocalScale());
