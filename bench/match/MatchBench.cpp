@@ -135,7 +135,7 @@ uint64_t Checksum(const engine::SceneObject& object, uint64_t hash)
 }
 
 // Opens the match (through the game's start-up path the first time, as `--scene Game` does; by a
-// reload after that) and puts the input script in it.
+// reload after that) and starts the input script on it.
 void StartMatch(engine::World& world, bool first)
 {
     if (first)
@@ -149,7 +149,15 @@ void StartMatch(engine::World& world, bool first)
     {
         throw std::runtime_error(loaded.error);
     }
-    world.CreateObject("Input Script").AddComponent<engine::InputScript>().SetSteps(Script());
+    // The script is one of the world's systems: it is started afresh for each match.
+    if (engine::InputScript* script = world.GetSystem<engine::InputScript>())
+    {
+        script->SetSteps(Script());
+    }
+    else
+    {
+        world.AddSystem<engine::InputScript>(world, Script());
+    }
 }
 
 MatchEnd PlayToVerdict(engine::World& world)

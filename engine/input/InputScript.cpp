@@ -207,6 +207,20 @@ std::string_view InputScript::AwaitedScene() const
     return steps_[next_].scene;
 }
 
+void InputScript::SetSteps(std::vector<Step> steps)
+{
+    steps_ = std::move(steps);
+    next_ = 0;
+    repeats_.clear();
+    entry_ = 0;
+    entryName_.clear();
+    entryClosed_ = CancellationToken();
+    entrySeen_ = false;
+    sectionStep_ = NoSection;
+    sectionEntry_ = -1;
+    started_ = false;
+}
+
 void InputScript::Begin()
 {
     started_ = true;

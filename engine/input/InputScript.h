@@ -65,7 +65,9 @@ class InputScript final : public WorldSystem
 
     explicit InputScript(World& world, std::vector<Step> steps = {}) : world_(world), steps_(std::move(steps)) {}
 
-    void SetSteps(std::vector<Step> steps) { steps_ = std::move(steps); }
+    // Replaces the steps and starts them afresh: their clock starts at the next frame, in the scene
+    // open then.
+    void SetSteps(std::vector<Step> steps);
     // Whether every one-off step has been played.
     bool Finished() const { return next_ >= steps_.size(); }
     // The scene the next step waits for to open; empty when it waits for nothing but its time.

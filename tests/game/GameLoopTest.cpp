@@ -133,9 +133,7 @@ class GameLoopTest : public ::testing::Test
         ASSERT_TRUE(steps) << error;
         ASSERT_TRUE(engine::InputScript::CheckScenes(*steps, world_->BuildList(), "loop.json", error)) << error;
         ASSERT_EQ(game::RunStartup(*world_), 0);
-        engine::InputScript& played = world_->CreateObject("Input Script").AddComponent<engine::InputScript>();
-        played.SetSteps(std::move(*steps));
-        const engine::Ref<engine::InputScript> ref(played);
+        const engine::InputScript& played = world_->AddSystem<engine::InputScript>(*world_, std::move(*steps));
 
         std::string last;
         const double bound = 6 * 60;
@@ -156,15 +154,14 @@ class GameLoopTest : public ::testing::Test
                 ASSERT_EQ(file.value(std::string(game::GameStateService::ProgressKey), ""), text);
                 saves.push_back(Save{scene, world_->Time().Now(), nlohmann::json::parse(text)});
             }
-            ASSERT_TRUE(ref) << "the script lives through every switch";
-            if (ref->Finished() && !game::SceneSwitch::IsSwitching(*world_) && MatchSettled())
+            if (played.Finished() && !game::SceneSwitch::IsSwitching(*world_) && MatchSettled())
             {
                 break;
             }
         }
         ASSERT_FALSE(world_->FatalFailure().has_value()) << *world_->FatalFailure();
-        ASSERT_TRUE(ref->Finished()) << ref->StepsLeft() << " steps left, waiting for scene "
-                                     << std::string(ref->AwaitedScene());
+        ASSERT_TRUE(script.Finished()) << script.StepsLeft() << " steps left, waiting for scene "
+                                     << std::string(played.AwaitedScene());
     }
 
     void NoteScene()

@@ -179,10 +179,8 @@ class InputScriptScenesTest : public ::testing::Test
         std::string error;
         auto steps = InputScript::Read(dir.Path() / "script.json", error);
         EXPECT_TRUE(steps) << error;
-        InputScript& played = world->CreateObject("Script").AddComponent<InputScript>();
-        played.SetSteps(steps ? std::move(*steps) : std::vector<InputScript::Step>{});
-        script = Ref<InputScript>(played);
-        return played;
+        script = &world->AddSystem<InputScript>(*world, steps ? std::move(*steps) : std::vector<InputScript::Step>{});
+        return *script;
     }
 
     // Loads `scene` as a scene switch does (at the end of a frame) and runs into its first frame.
@@ -206,7 +204,7 @@ class InputScriptScenesTest : public ::testing::Test
 
     testsupport::TempDir dir;
     std::unique_ptr<World> world;
-    Ref<InputScript> script;
+    InputScript* script = nullptr;
 };
 
 TEST_F(InputScriptScenesTest, EachSceneSectionPlaysInTheNextOpeningOfItsSceneOnItsClock)
@@ -242,7 +240,6 @@ TEST_F(InputScriptScenesTest, EachSceneSectionPlaysInTheNextOpeningOfItsSceneOnI
     RunFor(0.35);
     EXPECT_EQ(Stick(), glm::vec2(0.5f, 0.5f));
     EXPECT_TRUE(script->Finished());
-    EXPECT_TRUE(script.IsAlive()) << "the script lives through every switch";
 }
 
 TEST_F(InputScriptScenesTest, StepsWhoseSceneClosedBeforeTheirTimeAreSkippedNotPlayedInTheNextScene)
