@@ -160,7 +160,7 @@ class GameLoopTest : public ::testing::Test
             }
         }
         ASSERT_FALSE(world_->FatalFailure().has_value()) << *world_->FatalFailure();
-        ASSERT_TRUE(script.Finished()) << script.StepsLeft() << " steps left, waiting for scene "
+        ASSERT_TRUE(played.Finished()) << played.StepsLeft() << " steps left, waiting for scene "
                                      << std::string(played.AwaitedScene());
     }
 
