@@ -1,5 +1,7 @@
 #include "game/match/GameKey.h"
 
+#include "game/growth/PickupParts.h"
+
 #include "engine/core/Log.h"
 #include "engine/effects/EffectWait.h"
 #include "engine/effects/ParticleEffect.h"
@@ -14,14 +16,7 @@ namespace game
 
 void GameKey::OnStart()
 {
-    if (auto* renderer = Object().GetComponent<engine::MeshRenderer>())
-    {
-        meshRenderer = engine::Ref<engine::MeshRenderer>(*renderer);
-    }
-    if (auto* body = Object().GetComponent<engine::Collider>())
-    {
-        collider = engine::Ref<engine::Collider>(*body);
-    }
+    FindPickupParts(Object(), meshRenderer, collider);
 }
 
 engine::Task<void> GameKey::ReceiveKey()

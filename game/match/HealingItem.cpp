@@ -1,5 +1,7 @@
 #include "game/match/HealingItem.h"
 
+#include "game/growth/PickupParts.h"
+
 #include "engine/effects/EffectWait.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
@@ -13,14 +15,7 @@ namespace game
 
 void HealingItem::OnStart()
 {
-    if (auto* renderer = Object().GetComponent<engine::MeshRenderer>())
-    {
-        meshRenderer = engine::Ref<engine::MeshRenderer>(*renderer);
-    }
-    if (auto* body = Object().GetComponent<engine::Collider>())
-    {
-        collider = engine::Ref<engine::Collider>(*body);
-    }
+    FindPickupParts(Object(), meshRenderer, collider);
 }
 
 engine::Task<void> HealingItem::ReceiveHealing()

@@ -1,5 +1,7 @@
 #include "game/match/StarBadge.h"
 
+#include "game/growth/PickupParts.h"
+
 #include "game/match/StarBadgeGameMechanic.h"
 
 #include "engine/core/Log.h"
@@ -16,14 +18,7 @@ namespace game
 
 void StarBadge::OnStart()
 {
-    if (auto* renderer = Object().GetComponent<engine::MeshRenderer>())
-    {
-        meshRenderer = engine::Ref<engine::MeshRenderer>(*renderer);
-    }
-    if (auto* body = Object().GetComponent<engine::Collider>())
-    {
-        collider = engine::Ref<engine::Collider>(*body);
-    }
+    FindPickupParts(Object(), meshRenderer, collider);
 }
 
 engine::Task<void> StarBadge::ReceiveItem()
