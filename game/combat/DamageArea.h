@@ -40,8 +40,6 @@ class DamageArea final : public engine::Component
     // The tick loop; runs for as long as the area exists.
     engine::Task<void> ApplyDamage();
 
-  private:
-    MortalCharacter* AcceptedCharacter(const engine::Collider& other) const;
 };
 
 } // namespace game

@@ -1,7 +1,6 @@
 #include "game/match/HealingSpot.h"
 
-#include "game/combat/MortalCharacter.h"
-#include "game/combat/Target.h"
+#include "game/combat/CharactersInside.h"
 
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/World.h"
@@ -17,35 +16,14 @@ void HealingSpot::OnStart()
     StartRoutine(Heal());
 }
 
-MortalCharacter* HealingSpot::AcceptedCharacter(const engine::Collider& other) const
-{
-    const Target* target = Target::Accepted(other, TargetTypes);
-    return target ? target->mortalCharacter.Get() : nullptr;
-}
-
 void HealingSpot::OnTriggerEnter(engine::Collider& other)
 {
-    if (MortalCharacter* character = AcceptedCharacter(other))
-    {
-        mortableCharacters.emplace_back(*character);
-    }
+    NoteCharacterEntered(mortableCharacters, other, TargetTypes);
 }
 
 void HealingSpot::OnTriggerExit(engine::Collider& other)
 {
-    MortalCharacter* character = AcceptedCharacter(other);
-    if (!character)
-    {
-        return;
-    }
-    // Compared by identity: destroyed entries all read as empty and must not be taken for this one.
-    auto it = std::find_if(mortableCharacters.begin(), mortableCharacters.end(),
-                           [character](const engine::Ref<MortalCharacter>& entry)
-                           { return entry.Get() == character; });
-    if (it != mortableCharacters.end())
-    {
-        mortableCharacters.erase(it);
-    }
+    NoteCharacterLeft(mortableCharacters, other, TargetTypes);
 }
 
 engine::Task<void> HealingSpot::Heal()

@@ -40,8 +40,6 @@ class HealingSpot final : public engine::Component
     // The healing loop.
     engine::Task<void> Heal();
 
-  private:
-    MortalCharacter* AcceptedCharacter(const engine::Collider& other) const;
 };
 
 } // namespace game
