@@ -11,6 +11,10 @@
 // Back to back, one World plays several matches, reloading the scene after each verdict as the
 // results popup's replay does; the heap held at the start and the peak of the first and the last
 // match show whether memory grows from match to match.
+// The bot's matches are played as `starbadge --headless --bot --matches N --hero H --seed 1` plays
+// them: the start-up path into the lobby, then the bot's runner at the controls, through the lobby
+// and back. Their label carries what the bot's JSON line says of the (last) match, and the checksum
+// of the scene at its verdict.
 #include "HeapCounter.h"
 
 #include "engine/core/Log.h"
@@ -19,7 +23,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
 #include "game/GameSetup.h"
+#include "game/bot/BotMatchRunner.h"
 #include "game/match/StarBadgeGameMechanic.h"
 #include "game/progress/RunStartup.h"
 
@@ -134,6 +140,19 @@ uint64_t Checksum(const engine::SceneObject& object, uint64_t hash)
     return hash;
 }
 
+uint64_t SceneChecksum(const engine::World& world)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    if (const engine::Scene* scene = world.ActiveScene())
+    {
+        for (const engine::SceneObject* root : scene->Roots())
+        {
+            hash = Checksum(*root, hash);
+        }
+    }
+    return hash;
+}
+
 // Opens the match (through the game's start-up path the first time, as `--scene Game` does; by a
 // reload after that) and starts the input script on it.
 void StartMatch(engine::World& world, bool first)
@@ -174,12 +193,7 @@ MatchEnd PlayToVerdict(engine::World& world)
             end.badges = match->VerdictBadges();
             end.starChange = match->VerdictStarChange();
             end.victory = match->VerdictBadges() >= match->minimumBadgeCountToWin;
-            uint64_t hash = 0xcbf29ce484222325ull;
-            for (const engine::SceneObject* root : world.ActiveScene()->Roots())
-            {
-                hash = Checksum(*root, hash);
-            }
-            end.checksum = hash;
+            end.checksum = SceneChecksum(world);
             return end;
         }
     }
@@ -262,5 +276,146 @@ BENCHMARK(BM_MatchesBackToBack)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(3);
+
+// Notes the heap held when each new match scene plays its first frame, and the most held during the
+// match before it. It only reads the scene.
+class MatchStartWatch : public engine::WorldSystem
+{
+  public:
+    explicit MatchStartWatch(engine::World& world) : world_(world) {}
+
+    void FrameStart() override
+    {
+        game::StarBadgeGameMechanic* match = world_.FindFirst<game::StarBadgeGameMechanic>();
+        if (!match || match == match_.Get())
+        {
+            return;
+        }
+        if (!startLive.empty())
+        {
+            peaks.push_back(matchbench::HeapCounter::Peak());
+        }
+        match_ = engine::Ref<game::StarBadgeGameMechanic>(*match);
+        matchbench::HeapCounter::ResetPeak();
+        startLive.push_back(matchbench::HeapCounter::Live());
+    }
+    // The last match's peak, once the run is over.
+    void Finish() { peaks.push_back(matchbench::HeapCounter::Peak()); }
+
+    std::vector<size_t> startLive;
+    std::vector<size_t> peaks;
+
+  private:
+    engine::World& world_;
+    engine::Ref<game::StarBadgeGameMechanic> match_;
+};
+
+// Plays `matches` bot matches on the device from its start-up path, as the app's --bot does;
+// without a hero the bot plays whichever the lobby has selected.
+std::vector<game::BotMatchRecord> PlayBotMatches(engine::World& world, int matches,
+                                                const std::optional<std::string>& hero)
+{
+    if (game::RunStartup(world) != 0)
+    {
+        throw std::runtime_error("the game did not start");
+    }
+    game::BotMatchRunner runner(world, {.matches = matches, .seed = 1, .hero = hero},
+                                [](const std::string&) {});
+    std::string error;
+    if (runner.Run(error) != 0)
+    {
+        throw std::runtime_error("the bot's run failed: " + error);
+    }
+    return runner.Records();
+}
+
+std::string Describe(const game::BotMatchRecord& record, uint64_t checksum)
+{
+    return fmt::format("{} {:.1f} s: {}, {} badges, stars {} to {}, damage {}/{}, level {}, checksum {:016x}",
+                       record.hero, record.matchTime, record.result, record.badges, record.starsBefore,
+                       record.starsAfter, record.damageDealt, record.damageTaken, record.level, checksum);
+}
+
+void BM_BotMatch(benchmark::State& state, const char* hero)
+{
+    engine::Log::SetEchoToStderr(false);
+    double simulated = 0.0;
+    size_t peak = 0;
+    std::string label;
+    for (auto _ : state)
+    {
+        matchbench::HeapCounter::ResetPeak();
+        Device device;
+        const std::vector<game::BotMatchRecord> records = PlayBotMatches(device.World(), 1, std::string(hero));
+        simulated += records.back().matchTime;
+        peak = std::max(peak, matchbench::HeapCounter::Peak());
+        label = Describe(records.back(), SceneChecksum(device.World()));
+    }
+    // Game seconds of the match itself: the lobby before it is played but not counted.
+    state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["heap_peak_MB"] = static_cast<double>(peak) / kMegabyte;
+    state.counters["rss_peak_MB"] = PeakRssMegabytes();
+    state.SetLabel(label);
+}
+BENCHMARK_CAPTURE(BM_BotMatch, warrior, "warrior")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_BotMatch, archer, "archer")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_BotMatch, caster, "caster")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
+void BM_BotMatchesBackToBack(benchmark::State& state)
+{
+    engine::Log::SetEchoToStderr(false);
+    const int matches = static_cast<int>(state.range(0));
+    double simulated = 0.0;
+    std::vector<size_t> startLive;
+    std::vector<size_t> peaks;
+    std::string label;
+    for (auto _ : state)
+    {
+        Device device;
+        MatchStartWatch& watch = device.World().AddSystem<MatchStartWatch>(device.World());
+        const std::vector<game::BotMatchRecord> records = PlayBotMatches(device.World(), matches, std::nullopt);
+        watch.Finish();
+        for (const game::BotMatchRecord& record : records)
+        {
+            simulated += record.matchTime;
+        }
+        int victories = 0;
+        for (const game::BotMatchRecord& record : records)
+        {
+            victories += record.result == "victory" ? 1 : 0;
+        }
+        startLive = watch.startLive;
+        peaks = watch.peaks;
+        label = fmt::format("{} victories; last match {}", victories,
+                            Describe(records.back(), SceneChecksum(device.World())));
+    }
+    if (startLive.empty() || peaks.empty())
+    {
+        state.SkipWithError("no match was seen starting");
+        return;
+    }
+    state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["start_MB_first"] = static_cast<double>(startLive.front()) / kMegabyte;
+    state.counters["start_MB_last"] = static_cast<double>(startLive.back()) / kMegabyte;
+    state.counters["heap_peak_MB_first"] = static_cast<double>(peaks.front()) / kMegabyte;
+    state.counters["heap_peak_MB_last"] = static_cast<double>(peaks.back()) / kMegabyte;
+    state.counters["heap_peak_MB_max"] =
+        static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / kMegabyte;
+    state.counters["rss_peak_MB"] = PeakRssMegabytes();
+    state.SetLabel(label);
+}
+BENCHMARK(BM_BotMatchesBackToBack)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
