@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The balance report: the bot's matches per hero, as a table and plots.
 
-Each hero's matches are shared out over as many processes as the cores allow; each process plays
-its share back to back from a fresh save (its own data folder and seed), so a hero's matches are
-several short careers rather than one long one. The lines the processes print (one JSON object a
-match) are kept in report/matches.jsonl.
+Each hero's matches are played as careers of CAREER matches (the last may be shorter), one process
+each, back to back from a fresh save (its own data folder and seed); the jobs only cap how many run
+at once. A career's length changes the result (the bot upgrades its hero in the lobby as it goes),
+so it is fixed here rather than taken from the number of cores. The lines the processes print (one
+JSON object a match) are kept in report/matches.jsonl.
 """
 import argparse
 import json
@@ -64,11 +65,12 @@ def main():
     parser.add_argument("--out", default="report")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--career", type=int, default=10)
     args = parser.parse_args()
 
     ids = heroes(args.assets)
-    per_hero = max(1, min(args.matches, args.jobs // max(1, len(ids))))
-    share = math.ceil(args.matches / per_hero)
+    share = max(1, args.career)
+    per_hero = math.ceil(args.matches / share)
     os.makedirs(args.out, exist_ok=True)
     runs = []
     for hero in ids:
