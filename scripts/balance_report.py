@@ -154,8 +154,9 @@ def main():
     with open(os.path.join(args.out, "balance.md"), "w") as f:
         f.write("# Balance: the bot's matches\n\n")
         f.write("%d matches per hero, played by `starbadge --headless --bot` in %d processes "
-                "(seeds from %d, each process from a fresh save); %d matches, %.0f game seconds in %.0f s of "
-                "wall time.\n\n" % (args.matches, len(runs), args.seed, total, game_seconds, wall))
+                "(careers of %d matches, seeds from %d, each process from a fresh save); %d matches, %.0f game "
+                "seconds in %.0f s of wall time.\n\n" % (args.matches, len(runs), share, args.seed, total,
+                                                          game_seconds, wall))
         f.write("| hero | matches | win rate | badges | damage dealt | damage taken | level | deaths | "
                 "match time (s) |\n|---|---|---|---|---|---|---|---|---|\n")
         for r in rows:
