@@ -34,6 +34,11 @@ constexpr Kind kKinds[] = {
     {"EnemyArcher", WeaponType::Bow, "EnemyArrow"},
     {"EnemyCaster", WeaponType::Staff, "EnemySpell"},
     {"EnemyRunner", WeaponType::BareHand, nullptr},
+    // The arena's sparring copies, each wired to its own parts and projectile.
+    {"ArenaBrute", WeaponType::Melee, nullptr},
+    {"ArenaArcher", WeaponType::Bow, "ArenaArrow"},
+    {"ArenaCaster", WeaponType::Staff, "ArenaSpell"},
+    {"ArenaRunner", WeaponType::BareHand, nullptr},
 };
 
 glm::vec4 ModelColour(const engine::SceneObject& root)

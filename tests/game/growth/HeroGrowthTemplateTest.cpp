@@ -106,7 +106,8 @@ TEST_F(HeroGrowthTemplateTest, HeroCollectsAnOrbThatFellWhereItStands)
 // Every enemy kind carries the shared HUD piece, and it finds that enemy's own health and level.
 TEST_F(HeroGrowthTemplateTest, EachEnemyShowsItsOwnHealthAndLevel)
 {
-    for (const char* name : {"EnemyBrute", "EnemyArcher", "EnemyCaster", "EnemyRunner"})
+    for (const char* name : {"EnemyBrute", "EnemyArcher", "EnemyCaster", "EnemyRunner", "ArenaBrute", "ArenaArcher",
+                             "ArenaCaster", "ArenaRunner"})
     {
         SCOPED_TRACE(name);
         engine::Ref<engine::SceneObject> model = world->Assets().Template(name);
