@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "game/progress/LocalDateTime.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -11,7 +13,8 @@ std::string Usage()
     return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
            "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
            "                 [--scene Arena|Game --hero ID] [--scene NAME --tab N] [--input SCRIPT.json]\n"
-           "                 [--headless --press PATH ...] [--fixed-step] [--record FILE]\n"
+           "                 [--headless --press PATH ...] [--fixed-step] [--record FILE] [--clock "
+           "DATETIME]\n"
            "                 [--headless --bot --matches N --seed S [--hero ID] [--data-dir DIR]]\n"
            "       starbadge --replay FILE [--assets DIR]\n";
 }
@@ -66,7 +69,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
                  arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
                  arg == "--fps" || arg == "--tab" || arg == "--press" || arg == "--input" ||
-                 arg == "--matches" || arg == "--record" || arg == "--replay")
+                 arg == "--matches" || arg == "--record" || arg == "--replay" || arg == "--clock")
         {
             auto v = value();
             if (!v)
@@ -108,6 +111,16 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             else if (arg == "--replay")
             {
                 options.replay = *v;
+            }
+            else if (arg == "--clock")
+            {
+                if (!game::ParseDateTime(*v))
+                {
+                    error = "--clock needs an ISO 8601 date and time (2024-03-05T14:07:09+01:00), not \"" +
+                            *v + "\"";
+                    return std::nullopt;
+                }
+                options.clock = *v;
             }
             else if (arg == "--screenshot")
             {
@@ -197,6 +210,10 @@ std::vector<std::string> StartArguments(const AppOptions& options)
     if (options.tab)
     {
         arguments.insert(arguments.end(), {"--tab", std::to_string(*options.tab)});
+    }
+    if (options.clock)
+    {
+        arguments.insert(arguments.end(), {"--clock", *options.clock});
     }
     return arguments;
 }

@@ -1,12 +1,17 @@
 #include "app/GameStart.h"
 
+#include "app/HeroPick.h"
+
 #include "engine/scene/World.h"
 #include "engine/ui/PageView.h"
 #include "game/arena/ArenaHeroSpawner.h"
+#include "game/progress/LocalClock.h"
+#include "game/progress/LocalDateTime.h"
 #include "game/progress/RunStartup.h"
 #include "game/spawning/PlayerSpawner.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace app
@@ -14,6 +19,13 @@ namespace app
 
 int StartGame(engine::World& world, const AppOptions& options)
 {
+    if (options.clock)
+    {
+        if (const std::optional<game::DateTime> start = game::ParseDateTime(*options.clock))
+        {
+            world.AddSystem<game::LocalClock>(world, *start);
+        }
+    }
     const int started = game::RunStartup(world, options.scene);
     if (started != 0)
     {
@@ -22,11 +34,24 @@ int StartGame(engine::World& world, const AppOptions& options)
     if (options.hero)
     {
         // Before the first frame, while the scene has not placed its hero yet: the training arena's
-        // hero, or the match's player spawner.
+        // hero, or the match's, and the match's in every match the run goes on to.
         std::string error;
-        const bool picked = world.FindFirst<game::ArenaHeroSpawner>(true) || !world.FindFirst<game::PlayerSpawner>(true)
-                                ? game::ArenaHeroSpawner::Pick(world, *options.hero, error)
-                                : game::PlayerSpawner::Pick(world, *options.hero, error);
+        bool picked = true;
+        if (world.FindFirst<game::ArenaHeroSpawner>(true))
+        {
+            picked = game::ArenaHeroSpawner::Pick(world, *options.hero, error);
+        }
+        else
+        {
+            // A run that starts before any match (the start-up scene, the lobby) learns whether the
+            // catalogue has the hero at its first match.
+            picked = !world.FindFirst<game::PlayerSpawner>(true) ||
+                     game::PlayerSpawner::Pick(world, *options.hero, error);
+            if (picked)
+            {
+                world.AddSystem<HeroPick>(world, *options.hero);
+            }
+        }
         if (!picked)
         {
             std::fprintf(stderr, "starbadge: %s\n", error.c_str());

@@ -12,7 +12,7 @@
 #include "engine/scene/World.h"
 #include "game/GameSetup.h"
 #include "game/bot/BotMatchRunner.h"
-#include "game/progress/RunStartup.h"
+#include "game/progress/LocalDateTime.h"
 
 #if STARBADGE_HAVE_RENDER
 #include "engine/render/FrontEnd.h"
@@ -68,15 +68,15 @@ int Play(engine::World& world, const app::AppOptions& options, const engine::Inp
 #if STARBADGE_HAVE_RENDER
     // Fixed 1/60 s frames are real time only at 60 frames a second, whatever the display's refresh.
     const bool fixed = options.fixedStep || options.record.has_value();
-    return engine::RunWindow(world,
-                             engine::FrontEndOptions{.fps = options.fps || !fixed ? options.fps : std::optional<int>(60)});
+    return engine::RunWindow(
+        world, engine::FrontEndOptions{.fps = options.fps || !fixed ? options.fps : std::optional<int>(60)});
 #else
     std::fprintf(stderr, "starbadge: this build has no renderer; run with --headless\n");
     return 2;
 #endif
 }
 
-int Run(const app::AppOptions& options)
+int Run(app::AppOptions options)
 {
     engine::WorldSettings settings;
     if (!options.assetDir.empty())
@@ -87,6 +87,13 @@ int Run(const app::AppOptions& options)
     // A recorded run is replayed in 1/60 s frames, so it is played in them, window or not.
     settings.deterministic =
         options.headless || options.screenshot.has_value() || options.fixedStep || options.record.has_value();
+    // Such a run reads its dates from a clock that runs with game time from the moment it started, so
+    // a bot's night-long run and its replay see the same days; a player in the window without a
+    // recording reads the device's clock as it is.
+    if (!options.clock && (options.headless || options.screenshot || options.record))
+    {
+        options.clock = game::FormatLocalDateTime(game::LocalNow());
+    }
     settings.preferences = std::make_shared<engine::Preferences>(engine::ResolveDataDir(options.dataDir));
     engine::World world(settings);
     game::InstallGame(world);
@@ -103,47 +110,46 @@ int Run(const app::AppOptions& options)
         return 0;
     }
 
-    if (options.bot)
-    {
-        // The bot picks its own hero for each match, so only the start-up path is taken here.
-        if (const int started = game::RunStartup(world, options.scene); started != 0)
-        {
-            return started;
-        }
-        return RunBot(world, options);
-    }
-
+    const app::AppOptions& start = options;
     engine::InputRecorder* recorder = nullptr;
     if (options.record)
     {
         // What the run starts from, taken before the game has read or written anything.
-        engine::InputRecording start;
-        start.seed = options.seed;
-        start.start = app::StartArguments(options);
-        start.preferences = settings.preferences->Contents();
-        start.data = engine::InputRecording::DigestOfFolder(world.AssetDir());
-        recorder = &world.AddSystem<engine::InputRecorder>(world, std::move(start));
+        engine::InputRecording opening;
+        opening.seed = options.seed;
+        opening.start = app::StartArguments(start);
+        opening.preferences = settings.preferences->Contents();
+        opening.data = engine::InputRecording::DigestOfFolder(world.AssetDir());
+        recorder = &world.AddSystem<engine::InputRecorder>(world, std::move(opening));
     }
 
-    if (const int started = app::StartGame(world, options); started != 0)
+    if (const int started = app::StartGame(world, start); started != 0)
     {
         return started;
     }
 
-    const engine::InputScript* script = nullptr;
-    if (options.input)
+    int status = 0;
+    if (options.bot)
     {
-        std::string error;
-        std::optional<std::vector<engine::InputScript::Step>> steps = engine::InputScript::Read(*options.input, error);
-        if (!steps || !engine::InputScript::CheckScenes(*steps, world.BuildList(), *options.input, error))
-        {
-            std::fprintf(stderr, "starbadge: %s\n", error.c_str());
-            return 2;
-        }
-        script = &world.AddSystem<engine::InputScript>(world, std::move(*steps));
+        status = RunBot(world, options);
     }
-
-    const int status = Play(world, options, script);
+    else
+    {
+        const engine::InputScript* script = nullptr;
+        if (options.input)
+        {
+            std::string error;
+            std::optional<std::vector<engine::InputScript::Step>> steps =
+                engine::InputScript::Read(*options.input, error);
+            if (!steps || !engine::InputScript::CheckScenes(*steps, world.BuildList(), *options.input, error))
+            {
+                std::fprintf(stderr, "starbadge: %s\n", error.c_str());
+                return 2;
+            }
+            script = &world.AddSystem<engine::InputScript>(world, std::move(*steps));
+        }
+        status = Play(world, options, script);
+    }
     if (recorder)
     {
         std::string error;
@@ -152,7 +158,8 @@ int Run(const app::AppOptions& options)
             std::fprintf(stderr, "starbadge: the recording was not written: %s\n", error.c_str());
             return status != 0 ? status : 1;
         }
-        engine::Log::Format("Recorded {0} frames to {1}", recorder->Recording().frames.size(), *options.record);
+        engine::Log::Format("Recorded {0} frames to {1}", recorder->Recording().frames.size(),
+                            *options.record);
     }
     return status;
 }

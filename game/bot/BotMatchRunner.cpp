@@ -18,6 +18,7 @@
 
 #include "engine/input/Joystick.h"
 #include "engine/input/UiDriver.h"
+#include "engine/scene/AssetStore.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 
@@ -31,9 +32,8 @@ namespace game
 namespace
 {
 
-// Seconds after the verdict before the runner leaves the match itself, when nothing on the screen
-// has led out of it.
-constexpr double LeaveAfter = 20.0;
+// Seconds after the verdict within which the results must have led out of the match.
+constexpr double GiveUpAfter = 60.0;
 constexpr int ResultsPressPeriod = 30; // frames between looks for a way out of the results
 // The bot looks and acts every third frame, some 50 ms, quicker than a person reacts; the stick
 // holds in between.
@@ -43,6 +43,31 @@ bool NameHasAny(std::string_view name, std::initializer_list<std::string_view> w
 {
     return std::any_of(words.begin(), words.end(),
                        [&](std::string_view word) { return name.find(word) != std::string_view::npos; });
+}
+
+bool InCatalogue(engine::World& world, const std::string& id, std::string& error)
+{
+    std::string fault;
+    const auto catalogue =
+        world.Assets().DataOf<CharacterListData>(std::string(CharacterListData::DefaultAssetName), &fault);
+    if (catalogue && catalogue->Find(id))
+    {
+        return true;
+    }
+    std::string known;
+    if (catalogue)
+    {
+        for (const auto& hero : catalogue->Characters)
+        {
+            if (const CharacterData* data = hero.Get())
+            {
+                known += (known.empty() ? "" : ", ") + data->Id;
+            }
+        }
+    }
+    error = "no hero \"" + id + "\" in the catalogue; its heroes are: " + (known.empty() ? "none" : known) +
+            (fault.empty() ? "" : " (" + fault + ")");
+    return false;
 }
 
 } // namespace
@@ -58,6 +83,10 @@ BotMatchRunner::~BotMatchRunner() = default;
 
 int BotMatchRunner::Run(std::string& error)
 {
+    if (settings_.hero && !InCatalogue(world_, *settings_.hero, error))
+    {
+        return 2;
+    }
     int frame = 0;
     while (static_cast<int>(records_.size()) < settings_.matches)
     {
@@ -70,11 +99,7 @@ int BotMatchRunner::Run(std::string& error)
         StarBadgeGameMechanic* match = match_ ? match_.Get() : world_.FindFirst<StarBadgeGameMechanic>();
         if (match && match != match_.Get())
         {
-            // A fresh match scene, before its first frame: the hero it makes can still be picked.
-            if (!BeginMatch(*match, error))
-            {
-                return 2;
-            }
+            BeginMatch(*match);
         }
         if (match_)
         {
@@ -82,6 +107,13 @@ int BotMatchRunner::Run(std::string& error)
             if (!verdict_ && match_->HasVerdict())
             {
                 EndMatch(*match_);
+                if (!current_.hero.empty() && settings_.hero && current_.hero != *settings_.hero)
+                {
+                    // The line would speak for a hero that did not play.
+                    error = "match " + std::to_string(records_.size()) + " was played with " + current_.hero +
+                            ", not " + *settings_.hero + ": nothing picked the hero asked for";
+                    return 1;
+                }
                 if (static_cast<int>(records_.size()) >= settings_.matches)
                 {
                     break;
@@ -89,7 +121,13 @@ int BotMatchRunner::Run(std::string& error)
             }
             if (verdict_)
             {
-                if (++frame % ResultsPressPeriod == 0 || world_.Time().Now() - verdictAt_ >= LeaveAfter)
+                if (world_.Time().Now() - verdictAt_ >= GiveUpAfter)
+                {
+                    error = "the results of match " + std::to_string(records_.size()) +
+                            " led nowhere within " + std::to_string(static_cast<int>(GiveUpAfter)) + " s";
+                    return 1;
+                }
+                if (++frame % ResultsPressPeriod == 0)
                 {
                     LeaveResults();
                 }
@@ -120,15 +158,10 @@ int BotMatchRunner::Run(std::string& error)
     return 0;
 }
 
-bool BotMatchRunner::BeginMatch(StarBadgeGameMechanic& match, std::string& error)
+void BotMatchRunner::BeginMatch(StarBadgeGameMechanic& match)
 {
-    if (settings_.hero && !PlayerSpawner::Pick(world_, *settings_.hero, error))
-    {
-        return false;
-    }
     match_ = engine::Ref<StarBadgeGameMechanic>(match);
     verdict_ = false;
-    leaving_ = false;
     claimed_ = false;
     lives_.clear();
     damageTaken_ = 0;
@@ -143,7 +176,6 @@ bool BotMatchRunner::BeginMatch(StarBadgeGameMechanic& match, std::string& error
     }
     startedAt_ = world_.Time().Now();
     framesWithoutVerdict_ = 0;
-    return true;
 }
 
 void BotMatchRunner::Watch()
@@ -211,7 +243,7 @@ void BotMatchRunner::EndMatch(const StarBadgeGameMechanic& match)
     verdict_ = true;
     verdictAt_ = world_.Time().Now();
     const PlayerSpawner* spawner = match.playerSpawner.Get();
-    current_.hero = settings_.hero.value_or(spawner ? spawner->HeroId() : std::string());
+    current_.hero = spawner ? spawner->HeroId() : std::string();
     current_.badges = match.VerdictBadges();
     current_.result = match.VerdictBadges() < match.minimumBadgeCountToWin ? "defeat" : "victory";
     if (const GameStateService* store = match.gameStateService.Get())
@@ -254,7 +286,7 @@ void BotMatchRunner::Push(glm::vec2 stick)
 
 void BotMatchRunner::LeaveResults()
 {
-    if (leaving_ || SceneSwitch::IsSwitching(world_))
+    if (SceneSwitch::IsSwitching(world_))
     {
         return;
     }
@@ -292,13 +324,6 @@ void BotMatchRunner::LeaveResults()
     if (const EndGamePopup* banner = world_.FindFirst<EndGamePopup>())
     {
         driver_->Click(banner->Object().Path());
-        return;
-    }
-    if (world_.Time().Now() - verdictAt_ >= LeaveAfter)
-    {
-        // No way out on the screen (a match scene without the results): switch as its buttons would.
-        leaving_ =
-            SceneSwitch::Start(world_, settings_.replayMatch ? std::string("Game") : std::string("Lobby"));
     }
 }
 

@@ -8,10 +8,14 @@
 // What it reports is measured on the game's own counters; the bot decides only from the screen.
 //
 // After the verdict the bot taps the banner, claims the supporting chest when it is offered and
-// presses back to the lobby (or play again). Should a match scene offer no way out, the runner
-// switches scenes itself a while after the verdict, as those buttons would. A match that reaches no
-// verdict within the frame bound, or a fault the game cannot go on from, ends the run with a
+// presses back to the lobby (or play again), all of it through the UI a player taps, so a recording
+// of the run holds every step of it. A match that reaches no verdict within the frame bound, results
+// that lead nowhere within a minute, or a fault the game cannot go on from, end the run with a
 // non-zero status.
+//
+// The hero is the one asked for (Settings::hero): the bot selects it in the lobby when the roster
+// has it, and the app picks it in every match it opens (a hero the save does not own yet is on no
+// roster). The runner only checks that the match was played with it.
 #include "game/bot/BotEyes.h"
 #include "game/bot/BotMatchRecord.h"
 #include "game/bot/LobbyBot.h"
@@ -58,8 +62,8 @@ class BotMatchRunner
     ~BotMatchRunner();
 
     // Plays the run from the world's current scene: 0 once every match has its verdict, 1 when the
-    // game faulted or a match found no verdict in time, 2 when the hero asked for is not in the
-    // catalogue. `error` says why.
+    // game faulted, a match found no verdict in time, its results led nowhere or it was played with
+    // another hero than the one asked for, 2 when that hero is not in the catalogue. `error` says why.
     int Run(std::string& error);
 
     const std::vector<BotMatchRecord>& Records() const { return records_; }
@@ -74,7 +78,7 @@ class BotMatchRunner
         bool dead = false;
     };
 
-    bool BeginMatch(StarBadgeGameMechanic& match, std::string& error);
+    void BeginMatch(StarBadgeGameMechanic& match);
     void Watch();
     void EndMatch(const StarBadgeGameMechanic& match);
     void LeaveResults();
@@ -95,7 +99,6 @@ class BotMatchRunner
     engine::Ref<StarBadgeGameMechanic> match_;
     bool verdict_ = false;
     double verdictAt_ = 0.0;
-    bool leaving_ = false;
     bool claimed_ = false;
     BotMatchRecord current_;
     double startedAt_ = 0.0;
