@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -102,26 +104,11 @@ engine::SceneObject* CharacterOf(const HealthBar& bar)
     return parent ? &parent->Object() : nullptr;
 }
 
-void LookAtHero(const engine::FollowCamera* camera, BotView& view, const engine::SceneObject*& heroRoot)
+// A part found earlier that a fresh search would find again: still there, on an active object.
+template <class T> T* StillShown(const engine::Ref<T>& ref)
 {
-    const engine::Transform* followed = camera ? camera->target.Get() : nullptr;
-    if (!followed)
-    {
-        return;
-    }
-    // The camera follows the hero's model; the hero is the object the model belongs to.
-    const engine::Transform* root = followed->Parent() ? followed->Parent() : followed;
-    heroRoot = &root->Object();
-    view.hasHero = true;
-    view.hero = Ground(root->Position());
-    if (const HealthBar* bar = heroRoot->GetComponentInChildren<HealthBar>())
-    {
-        view.heroHealth = BarFraction(*bar);
-    }
-    if (const CircleRender* ring = heroRoot->GetComponentInChildren<CircleRender>())
-    {
-        view.attackRadius = ring->DrawnRadius();
-    }
+    T* part = ref.Get();
+    return part && part->Object().ActiveInHierarchy() ? part : nullptr;
 }
 
 // A block that stops a runner: drawn over a solid collider of its own or of its parent, and not
@@ -202,50 +189,160 @@ BotView::Screen LookAtScreen(const engine::World& world, const engine::Camera* c
 
 } // namespace
 
+namespace
+{
+enum Kind : unsigned
+{
+    BadgeKind = 1u << 0,
+    KeyKind = 1u << 1,
+    PotionKind = 1u << 2,
+    BarKind = 1u << 3,
+    TutorialKind = 1u << 4,
+    FollowKind = 1u << 5,
+    KeyLabelKind = 1u << 6,
+    OfferKind = 1u << 7,
+};
+
+template <class T> unsigned KindIf(const engine::Component& component, Kind kind)
+{
+    return dynamic_cast<const T*>(&component) ? kind : 0u;
+}
+} // namespace
+
+unsigned BotEyes::KindsOf(const engine::Component& component)
+{
+    auto [known, added] = kinds_.try_emplace(&typeid(component), 0u);
+    if (added)
+    {
+        known->second = KindIf<StarBadge>(component, BadgeKind) | KindIf<GameKey>(component, KeyKind) |
+                        KindIf<HealingItem>(component, PotionKind) | KindIf<HealthBar>(component, BarKind) |
+                        KindIf<TutorialStep>(component, TutorialKind) |
+                        KindIf<engine::FollowCamera>(component, FollowKind) |
+                        KindIf<KeyCountLabel>(component, KeyLabelKind) |
+                        KindIf<AbilityChoosePanel>(component, OfferKind);
+    }
+    return known->second;
+}
+
 void BotEyes::Rescan(const engine::World& world)
 {
-    const auto refs = [](const auto& found)
+    // One walk for every kind watched, depth-first in scene order as the world's lookups give them,
+    // instead of a lookup (and so a walk of a changed tree) for each.
+    std::vector<CloseButton> tutorial = std::move(tutorial_);
+    badges_.clear();
+    keys_.clear();
+    potions_.clear();
+    bars_.clear();
+    tutorial_.clear();
+    engine::FollowCamera* follow = nullptr;
+    KeyCountLabel* keyLabel = nullptr;
+    AbilityChoosePanel* offer = nullptr;
+    // The match's own scene; what is kept across loads (the loading screen, the progress store)
+    // holds nothing the bot watches.
+    const engine::Scene* scene = world.ActiveScene();
+    std::vector<engine::SceneObject*> open;
+    if (scene)
     {
-        using T = std::remove_pointer_t<typename std::decay_t<decltype(found)>::value_type>;
-        std::vector<engine::Ref<T>> kept;
-        kept.reserve(found.size());
-        for (T* thing : found)
+        open.assign(scene->Roots().rbegin(), scene->Roots().rend());
+    }
+    while (!open.empty())
+    {
+        engine::SceneObject& object = *open.back();
+        open.pop_back();
+        // Below an inactive object nothing is shown.
+        if (object.IsDestroyed() || !object.ActiveInHierarchy())
         {
-            kept.emplace_back(*thing);
+            continue;
         }
-        return kept;
-    };
-    badges_ = refs(world.FindAll<StarBadge>());
-    keys_ = refs(world.FindAll<GameKey>());
-    potions_ = refs(world.FindAll<HealingItem>());
-    bars_ = refs(world.FindAll<HealthBar>());
-    tutorial_ = refs(world.FindAll<TutorialStep>());
+        for (const std::unique_ptr<engine::Component>& part : object.Components())
+        {
+            const unsigned kinds = part->IsDestroyed() ? 0u : KindsOf(*part);
+            if (kinds == 0u)
+            {
+                continue;
+            }
+            engine::Component* c = part.get();
+            if (kinds & BadgeKind)
+            {
+                badges_.emplace_back(*dynamic_cast<StarBadge*>(c));
+            }
+            if (kinds & KeyKind)
+            {
+                keys_.emplace_back(*dynamic_cast<GameKey*>(c));
+            }
+            if (kinds & PotionKind)
+            {
+                potions_.emplace_back(*dynamic_cast<HealingItem*>(c));
+            }
+            if (kinds & BarKind)
+            {
+                bars_.emplace_back(*dynamic_cast<HealthBar*>(c));
+            }
+            if (kinds & TutorialKind)
+            {
+                tutorial_.push_back({engine::Ref<TutorialStep>(*dynamic_cast<TutorialStep*>(c)), {}, {}});
+            }
+            if ((kinds & FollowKind) && !follow)
+            {
+                follow = dynamic_cast<engine::FollowCamera*>(c);
+            }
+            if ((kinds & KeyLabelKind) && !keyLabel)
+            {
+                keyLabel = dynamic_cast<KeyCountLabel*>(c);
+            }
+            if ((kinds & OfferKind) && !offer)
+            {
+                offer = dynamic_cast<AbilityChoosePanel*>(c);
+            }
+        }
+        const std::vector<engine::Transform*>& children = object.GetTransform().Children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+        {
+            open.push_back(&(*child)->Object());
+        }
+    }
+    // A close button's path is taken once, not at every look.
+    for (CloseButton& step : tutorial_)
+    {
+        for (CloseButton& known : tutorial)
+        {
+            if (known.step == step.step)
+            {
+                step = std::move(known);
+                break;
+            }
+        }
+    }
     chests_.clear();
     for (engine::SceneObject* chest : world.FindActiveWithTag("Chest"))
     {
-        chests_.push_back(chest->Handle());
+        engine::TextLabel* label = chest->GetComponentInChildren<engine::TextLabel>();
+        chests_.push_back({chest->Handle(), label ? engine::Ref<engine::TextLabel>(*label)
+                                                  : engine::Ref<engine::TextLabel>()});
+    }
+    if (follow)
+    {
+        follow_ = engine::Ref<engine::FollowCamera>(*follow);
+    }
+    if (!keyLabel_ && keyLabel)
+    {
+        keyLabel_ = engine::Ref<KeyCountLabel>(*keyLabel);
+    }
+    if (!offer_ && offer)
+    {
+        offer_ = engine::Ref<AbilityChoosePanel>(*offer);
+    }
+    if (const AbilityChoosePanel* panel = offer_.Get())
+    {
+        const engine::Button* buttons[2] = {panel->abiltity1Button.Get(), panel->abiltity2Button.Get()};
+        for (int i = 0; i < 2; ++i)
+        {
+            offerPaths_[i] = buttons[i] ? buttons[i]->Object().Path() : std::string();
+        }
     }
     if (engine::Camera* camera = engine::Camera::Main(world))
     {
         camera_ = engine::Ref<engine::Camera>(*camera);
-    }
-    if (engine::FollowCamera* follow = world.FindFirst<engine::FollowCamera>())
-    {
-        follow_ = engine::Ref<engine::FollowCamera>(*follow);
-    }
-    if (!keyLabel_)
-    {
-        if (KeyCountLabel* label = world.FindFirst<KeyCountLabel>())
-        {
-            keyLabel_ = engine::Ref<KeyCountLabel>(*label);
-        }
-    }
-    if (!offer_)
-    {
-        if (AbilityChoosePanel* panel = world.FindFirst<AbilityChoosePanel>())
-        {
-            offer_ = engine::Ref<AbilityChoosePanel>(*panel);
-        }
     }
     if (land_.obstacles.empty())
     {
@@ -305,7 +402,7 @@ BotView BotEyes::Look(const engine::World& world)
     };
 
     const engine::SceneObject* heroRoot = nullptr;
-    LookAtHero(follow_.Get(), view, heroRoot);
+    LookAtHero(view, heroRoot);
     drawnAndSeen(badges_, view.badges);
     drawnAndSeen(keys_, view.keyPickups);
     drawnAndSeen(potions_, view.potions);
@@ -323,11 +420,19 @@ BotView BotEyes::Look(const engine::World& world)
             view.enemies.push_back({Ground(character->GetTransform().Position()), health});
         }
     }
-    for (const engine::Ref<engine::SceneObject>& ref : chests_)
+    for (Chest& watched : chests_)
     {
         // A locked chest shows "held/asked" over it; opening it takes the label away.
-        const engine::SceneObject* chest = ref.Get();
-        const engine::TextLabel* label = chest ? chest->GetComponentInChildren<engine::TextLabel>() : nullptr;
+        const engine::SceneObject* chest = watched.chest.Get();
+        const engine::TextLabel* label = chest ? StillShown(watched.label) : nullptr;
+        if (chest && !label && chest->ActiveInHierarchy())
+        {
+            if (engine::TextLabel* found = chest->GetComponentInChildren<engine::TextLabel>())
+            {
+                watched.label = engine::Ref<engine::TextLabel>(*found);
+                label = found;
+            }
+        }
         if (!label || !seen(*chest))
         {
             continue;
@@ -345,7 +450,54 @@ BotView BotEyes::Look(const engine::World& world)
     return view;
 }
 
-void BotEyes::LookAtUi(BotView& view) const
+void BotEyes::LookAtHero(BotView& view, const engine::SceneObject*& heroRoot)
+{
+    const engine::FollowCamera* camera = follow_.Get();
+    engine::Transform* followed = camera ? camera->target.Get() : nullptr;
+    if (!followed)
+    {
+        return;
+    }
+    // The camera follows the hero's model; the hero is the object the model belongs to.
+    engine::Transform* root = followed->Parent() ? followed->Parent() : followed;
+    heroRoot = &root->Object();
+    view.hasHero = true;
+    view.hero = Ground(root->Position());
+    if (heroFollowed_.Get() != followed)
+    {
+        heroFollowed_ = engine::Ref<engine::Transform>(*followed);
+        heroBar_.Reset();
+        heroRing_.Reset();
+    }
+    const HealthBar* bar = StillShown(heroBar_);
+    if (!bar)
+    {
+        if (HealthBar* found = root->Object().GetComponentInChildren<HealthBar>())
+        {
+            heroBar_ = engine::Ref<HealthBar>(*found);
+            bar = found;
+        }
+    }
+    if (bar)
+    {
+        view.heroHealth = BarFraction(*bar);
+    }
+    const CircleRender* ring = StillShown(heroRing_);
+    if (!ring)
+    {
+        if (CircleRender* found = root->Object().GetComponentInChildren<CircleRender>())
+        {
+            heroRing_ = engine::Ref<CircleRender>(*found);
+            ring = found;
+        }
+    }
+    if (ring)
+    {
+        view.attackRadius = ring->DrawnRadius();
+    }
+}
+
+void BotEyes::LookAtUi(BotView& view)
 {
     if (const KeyCountLabel* keys = keyLabel_.Get())
     {
@@ -363,22 +515,26 @@ void BotEyes::LookAtUi(BotView& view) const
     {
         view.offerAlpha = engine::CanvasGroup::AlphaAt(panel->Object());
         const engine::TextLabel* names[2] = {panel->ability1Name.Get(), panel->ability2Name.Get()};
-        const engine::Button* buttons[2] = {panel->abiltity1Button.Get(), panel->abiltity2Button.Get()};
         for (int i = 0; i < 2; ++i)
         {
             view.offerNames[i] = names[i] ? names[i]->PlainText() : std::string();
-            view.offerButtons[i] = buttons[i] ? buttons[i]->Object().Path() : std::string();
+            view.offerButtons[i] = offerPaths_[i];
         }
     }
-    for (const engine::Ref<TutorialStep>& ref : tutorial_)
+    for (CloseButton& watched : tutorial_)
     {
-        const TutorialStep* step = ref.Get();
-        const engine::Button* close =
-            step ? step->Object().GetComponentInChildren<engine::Button>() : nullptr;
-        if (close)
+        const TutorialStep* step = watched.step.Get();
+        engine::Button* close = step ? step->Object().GetComponentInChildren<engine::Button>() : nullptr;
+        if (!close)
         {
-            view.closeButtons.push_back(close->Object().Path());
+            continue;
         }
+        if (watched.button.Get() != close)
+        {
+            watched.button = engine::Ref<engine::Button>(*close);
+            watched.path = close->Object().Path();
+        }
+        view.closeButtons.push_back(watched.path);
     }
 }
 
