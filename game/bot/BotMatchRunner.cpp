@@ -107,13 +107,16 @@ int BotMatchRunner::Run(std::string& error)
             if (!verdict_ && match_->HasVerdict())
             {
                 EndMatch(*match_);
-                if (!current_.hero.empty() && settings_.hero && current_.hero != *settings_.hero)
+                if (settings_.hero && current_.hero != *settings_.hero)
                 {
-                    // The line would speak for a hero that did not play.
-                    error = "match " + std::to_string(records_.size()) + " was played with " + current_.hero +
-                            ", not " + *settings_.hero + ": nothing picked the hero asked for";
+                    // Its line would speak for a hero that did not play.
+                    error = "match " + std::to_string(current_.match) + " was played with " +
+                            (current_.hero.empty() ? std::string("no hero") : current_.hero) + ", not " +
+                            *settings_.hero + ": nothing picked the hero asked for";
                     return 1;
                 }
+                records_.push_back(current_);
+                writeLine_(current_.ToJsonLine());
                 if (static_cast<int>(records_.size()) >= settings_.matches)
                 {
                     break;
@@ -264,8 +267,6 @@ void BotMatchRunner::EndMatch(const StarBadgeGameMechanic& match)
     }
     current_.matchTime = verdictAt_ - startedAt_;
     Push(glm::vec2(0.0f));
-    records_.push_back(current_);
-    writeLine_(current_.ToJsonLine());
 }
 
 void BotMatchRunner::Push(glm::vec2 stick)

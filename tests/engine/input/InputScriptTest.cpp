@@ -3,13 +3,13 @@
 #include "engine/ui/UiTestWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Subscription.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/Joystick.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTypes.h"
-#include "engine/core/Subscription.h"
-#include "engine/scene/World.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +35,24 @@ TEST(InputScriptTest, AFaultyScriptIsNamedWithTheFileAndThePathOfTheFault)
         {R"({"moves": []})", "script.json: /: expected an object with \"steps\""},
         {R"({"steps": [], "speed": 2})", "script.json: /speed: unknown key \"speed\""},
         {R"({"steps": [{"stick": [1, 0]}]})", "script.json: /steps/0: a step needs \"at\""},
-        {R"({"steps": [{"at": -1, "stick": [1, 0]}]})", "script.json: /steps/0/at: a step cannot come before the start"},
-        {R"({"steps": [{"at": 1, "stick": [1]}]})", "script.json: /steps/0/stick: expected [horizontal, vertical]"},
-        {R"({"steps": [{"at": 1, "stick": [1, 0], "click": "A"}]})", "script.json: /steps/0: a step is either"},
+        {R"({"steps": [{"at": -1, "stick": [1, 0]}]})",
+         "script.json: /steps/0/at: a step cannot come before the start"},
+        {R"({"steps": [{"at": 1, "stick": [1]}]})",
+         "script.json: /steps/0/stick: expected [horizontal, vertical]"},
+        {R"({"steps": [{"at": 1, "stick": [1, 0], "click": "A"}]})",
+         "script.json: /steps/0: a step is either"},
         {R"({"steps": [{"at": 1}]})", "script.json: /steps/0: a step is either"},
-        {R"({"steps": [{"at": 1, "stick": [0, 1], "every": 2}]})", "script.json: /steps/0: only a click repeats"},
-        {R"({"steps": [{"at": 1, "click": "A", "every": 0}]})", "script.json: /steps/0/every: a click cannot repeat"},
-        {R"({"steps": [{"at": 3, "click": "A"}, {"at": 2, "click": "B"}]})", "script.json: /steps/1: steps are in time order"},
+        {R"({"steps": [{"at": 1, "stick": [0, 1], "every": 2}]})",
+         "script.json: /steps/0: only a click repeats"},
+        {R"({"steps": [{"at": 1, "click": "A", "every": 0}]})",
+         "script.json: /steps/0/every: a click cannot repeat"},
+        {R"({"steps": [{"at": 3, "click": "A"}, {"at": 2, "click": "B"}]})",
+         "script.json: /steps/1: steps are in time order"},
         {R"({"steps": [{"at": 1, "press": "A"}]})", "script.json: /steps/0/press: unknown key \"press\""},
-        {R"({"steps": [{"at": 1, "click": "A", "scene": 2}]})", "script.json: /steps/0/scene: expected the name"},
-        {R"({"steps": [{"at": 1, "click": "A", "scene": ""}]})", "script.json: /steps/0/scene: expected the name"},
+        {R"({"steps": [{"at": 1, "click": "A", "scene": 2}]})",
+         "script.json: /steps/0/scene: expected the name"},
+        {R"({"steps": [{"at": 1, "click": "A", "scene": ""}]})",
+         "script.json: /steps/0/scene: expected the name"},
         {R"({"steps": [{"scene": "A", "at": 3, "click": "A"}, {"at": 2, "click": "B"}]})",
          "script.json: /steps/1: steps are in time order within a scene"},
     };
@@ -62,7 +70,8 @@ TEST(InputScriptTest, AFaultyScriptIsNamedWithTheFileAndThePathOfTheFault)
     EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos) << error;
 
     // Each scene's steps keep their own clock: a later scene may start earlier than the one above ended.
-    dir.Write("script.json", R"({"steps": [{"at": 5, "click": "A"}, {"scene": "Game", "at": 1, "click": "B"}]})");
+    dir.Write("script.json",
+              R"({"steps": [{"at": 5, "click": "A"}, {"scene": "Game", "at": 1, "click": "B"}]})");
     error.clear();
     EXPECT_TRUE(InputScript::Read(dir.Path() / "script.json", error)) << error;
 }
@@ -73,7 +82,8 @@ TEST(InputScriptTest, AScenePastTheBuildListIsNamedWithItsStep)
     steps[0].scene = "Lobby";
     steps[2].scene = "Lobbby";
     std::string error;
-    EXPECT_TRUE(InputScript::CheckScenes({steps[0], steps[1]}, {"Init", "Lobby"}, "loop.json", error)) << error;
+    EXPECT_TRUE(InputScript::CheckScenes({steps[0], steps[1]}, {"Init", "Lobby"}, "loop.json", error))
+        << error;
     EXPECT_FALSE(InputScript::CheckScenes(steps, {"Init", "Lobby"}, "loop.json", error));
     EXPECT_EQ(error, "loop.json: /steps/2/scene: no scene \"Lobbby\" in the build list (Init, Lobby)");
 }
@@ -99,7 +109,8 @@ class InputScriptPlayTest : public ::testing::Test
         std::string error;
         auto steps = InputScript::Read(dir.Path() / "script.json", error);
         EXPECT_TRUE(steps) << error;
-        return t.world.AddSystem<InputScript>(t.world, steps ? std::move(*steps) : std::vector<InputScript::Step>{});
+        return t.world.AddSystem<InputScript>(t.world,
+                                              steps ? std::move(*steps) : std::vector<InputScript::Step>{});
     }
 
     testsupport::TempDir dir;
@@ -179,7 +190,8 @@ class InputScriptScenesTest : public ::testing::Test
         std::string error;
         auto steps = InputScript::Read(dir.Path() / "script.json", error);
         EXPECT_TRUE(steps) << error;
-        script = &world->AddSystem<InputScript>(*world, steps ? std::move(*steps) : std::vector<InputScript::Step>{});
+        script = &world->AddSystem<InputScript>(*world,
+                                                steps ? std::move(*steps) : std::vector<InputScript::Step>{});
         return *script;
     }
 
@@ -266,6 +278,48 @@ TEST_F(InputScriptScenesTest, StepsWhoseSceneClosedBeforeTheirTimeAreSkippedNotP
     EXPECT_EQ(log.Count("Input script: the step at "), 2u);
     EXPECT_TRUE(log.Contains("its scene closed before its time"));
     EXPECT_TRUE(script->Finished());
+}
+
+TEST_F(InputScriptScenesTest, NewStepsStartAfreshInTheSceneOpenThenOnTheirOwnClock)
+{
+    Play(R"({"steps": [
+        {"at": 0.2, "click": "Canvas/Ok", "every": 0.5},
+        {"at": 0.3, "stick": [0, 1]},
+        {"at": 30, "stick": [-1, 0]}]})");
+    int menuClicks = 0;
+    Subscription menuOk =
+        world->FindByPath("Canvas/Ok")->GetComponent<Button>()->OnClick().Subscribe([&] { ++menuClicks; });
+    RunFor(2.0);
+    ASSERT_EQ(menuClicks, 4);
+
+    dir.Write("next.json", R"({"steps": [
+        {"at": 1, "stick": [1, 0]},
+        {"scene": "Field", "at": 0.5, "stick": [0, -1]},
+        {"scene": "Menu", "at": 0.5, "stick": [-1, 0]}]})");
+    std::string error;
+    auto next = InputScript::Read(dir.Path() / "next.json", error);
+    ASSERT_TRUE(next) << error;
+    script->SetSteps(std::move(*next));
+    EXPECT_FALSE(script->Finished());
+    EXPECT_EQ(script->StepsLeft(), 3u) << "the old steps are gone, played or not";
+
+    RunFor(0.8);
+    EXPECT_EQ(menuClicks, 4) << "the old repeat ends with its steps";
+    EXPECT_EQ(Stick(), glm::vec2(0, 1)) << "timed from the new steps' start, not the script's first";
+    RunFor(0.4);
+    EXPECT_EQ(Stick(), glm::vec2(1, 0)) << "the steps above any scene play in the scene open at the reset";
+
+    Open("Field");
+    RunFor(0.3);
+    EXPECT_EQ(Stick(), glm::vec2(0, 0));
+    RunFor(0.3);
+    EXPECT_EQ(Stick(), glm::vec2(0, -1)) << "a section waits for the next opening after the reset";
+    Open("Menu");
+    RunFor(0.6);
+    EXPECT_EQ(Stick(), glm::vec2(-1, 0));
+    EXPECT_TRUE(script->Finished());
+    RunFor(30.0);
+    EXPECT_EQ(Stick(), glm::vec2(-1, 0)) << "the replaced step at 30 s never plays";
 }
 
 } // namespace

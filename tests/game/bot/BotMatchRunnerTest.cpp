@@ -1,10 +1,12 @@
-// The runner on the shipped match: what it reports of a match is what the verdict applied, and a
-// hero the catalogue lacks stops the run before anything is played.
+// The runner on the shipped match: what it reports of a match is what the verdict applied, a hero
+// the catalogue lacks stops the run before anything is played, and a match played with another hero
+// than the one asked for is not reported as that hero's.
 #include "game/bot/BotMatchRunner.h"
 
 #include "game/GameSetup.h"
 #include "game/match/StarBadgeGameMechanic.h"
 #include "game/progress/RunStartup.h"
+#include "game/spawning/PlayerSpawner.h"
 
 #include "engine/core/Preferences.h"
 #include "engine/scene/World.h"
@@ -23,7 +25,8 @@ namespace
 
 struct BotRun
 {
-    explicit BotRun(game::BotMatchRunner::Settings settings)
+    // `pick`: the hero the match is played with, picked as the app does from its command line.
+    explicit BotRun(game::BotMatchRunner::Settings settings, const std::string& pick = {})
     {
         engine::WorldSettings world;
         world.preferences = std::make_shared<engine::Preferences>(dir.Path());
@@ -31,6 +34,8 @@ struct BotRun
         this->world = std::make_unique<engine::World>(world);
         game::InstallGame(*this->world);
         EXPECT_EQ(game::RunStartup(*this->world, std::string("Game")), 0);
+        std::string error;
+        EXPECT_TRUE(pick.empty() || game::PlayerSpawner::Pick(*this->world, pick, error)) << error;
         runner = std::make_unique<game::BotMatchRunner>(
             *this->world, settings, [this](const std::string& line) { lines.push_back(line); });
     }
@@ -43,7 +48,7 @@ struct BotRun
 
 TEST(BotMatchRunnerTest, AMatchIsReportedAsItsVerdictAppliedIt)
 {
-    BotRun run({.matches = 1, .seed = 5, .hero = std::string("archer"), .replayMatch = true});
+    BotRun run({.matches = 1, .seed = 5, .hero = std::string("archer"), .replayMatch = true}, "archer");
     std::string error;
     ASSERT_EQ(run.runner->Run(error), 0) << error;
     const game::StarBadgeGameMechanic* match = run.world->FindFirst<game::StarBadgeGameMechanic>();
@@ -78,6 +83,16 @@ TEST(BotMatchRunnerTest, AHeroNotInTheCatalogueStopsTheRunBeforeItPlays)
     EXPECT_NE(error.find("no hero \"nobody\""), std::string::npos) << error;
     EXPECT_TRUE(run.lines.empty());
     EXPECT_EQ(run.world->Time().FrameCount(), 0u);
+}
+
+TEST(BotMatchRunnerTest, AMatchPlayedWithAnotherHeroThanAskedEndsTheRunUnreported)
+{
+    // Nothing picks the archer: the match scene makes the lobby's selection, the warrior.
+    BotRun run({.matches = 1, .seed = 5, .hero = std::string("archer"), .replayMatch = true});
+    std::string error;
+    EXPECT_EQ(run.runner->Run(error), 1);
+    EXPECT_NE(error.find("was played with warrior, not archer"), std::string::npos) << error;
+    EXPECT_TRUE(run.lines.empty()) << run.lines.front();
 }
 
 } // namespace
