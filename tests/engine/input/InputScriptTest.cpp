@@ -293,7 +293,7 @@ TEST_F(InputScriptScenesTest, NewStepsStartAfreshInTheSceneOpenThenOnTheirOwnClo
     ASSERT_EQ(menuClicks, 4);
 
     dir.Write("next.json", R"({"steps": [
-        {"at": 1, "stick": [1, 0]},
+        {"at": 3, "stick": [1, 0]},
         {"scene": "Field", "at": 0.5, "stick": [0, -1]},
         {"scene": "Menu", "at": 0.5, "stick": [-1, 0]}]})");
     std::string error;
@@ -303,7 +303,7 @@ TEST_F(InputScriptScenesTest, NewStepsStartAfreshInTheSceneOpenThenOnTheirOwnClo
     EXPECT_FALSE(script->Finished());
     EXPECT_EQ(script->StepsLeft(), 3u) << "the old steps are gone, played or not";
 
-    RunFor(0.8);
+    RunFor(2.8);
     EXPECT_EQ(menuClicks, 4) << "the old repeat ends with its steps";
     EXPECT_EQ(Stick(), glm::vec2(0, 1)) << "timed from the new steps' start, not the script's first";
     RunFor(0.4);
