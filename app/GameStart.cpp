@@ -1,14 +1,12 @@
 #include "app/GameStart.h"
 
-#include "app/HeroPick.h"
-
 #include "engine/scene/World.h"
 #include "engine/ui/PageView.h"
 #include "game/arena/ArenaHeroSpawner.h"
+#include "game/bot/MatchHeroPick.h"
 #include "game/progress/LocalClock.h"
 #include "game/progress/LocalDateTime.h"
 #include "game/progress/RunStartup.h"
-#include "game/spawning/PlayerSpawner.h"
 
 #include <cstdio>
 #include <optional>
@@ -45,12 +43,7 @@ int StartGame(engine::World& world, const AppOptions& options)
         {
             // A run that starts before any match (the start-up scene, the lobby) learns whether the
             // catalogue has the hero at its first match.
-            picked = !world.FindFirst<game::PlayerSpawner>(true) ||
-                     game::PlayerSpawner::Pick(world, *options.hero, error);
-            if (picked)
-            {
-                world.AddSystem<HeroPick>(world, *options.hero);
-            }
+            picked = game::MatchHeroPick::Start(world, *options.hero, error);
         }
         if (!picked)
         {

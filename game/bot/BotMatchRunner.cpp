@@ -1,6 +1,7 @@
 #include "game/bot/BotMatchRunner.h"
 
 #include "game/bot/BotEyes.h"
+#include "game/bot/MatchHeroPick.h"
 #include "game/combat/MortalCharacter.h"
 #include "game/combat/PlayerController.h"
 #include "game/growth/Ability.h"
@@ -83,9 +84,24 @@ BotMatchRunner::~BotMatchRunner() = default;
 
 int BotMatchRunner::Run(std::string& error)
 {
-    if (settings_.hero && !InCatalogue(world_, *settings_.hero, error))
+    if (settings_.hero)
     {
-        return 2;
+        if (!InCatalogue(world_, *settings_.hero, error))
+        {
+            return 2;
+        }
+        // The app's start has put the pick in place, so its recording keeps it; a world started
+        // otherwise (a benchmark, a test) has it put in place here, before the first frame alike.
+        const MatchHeroPick* pick = world_.GetSystem<MatchHeroPick>();
+        if (pick && pick->Hero() != *settings_.hero)
+        {
+            error = "the run's start picks " + pick->Hero() + " for its matches, not " + *settings_.hero;
+            return 2;
+        }
+        if (!pick && !MatchHeroPick::Start(world_, *settings_.hero, error))
+        {
+            return 2;
+        }
     }
     int frame = 0;
     while (static_cast<int>(records_.size()) < settings_.matches)

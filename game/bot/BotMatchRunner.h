@@ -14,8 +14,8 @@
 // non-zero status.
 //
 // The hero is the one asked for (Settings::hero): the bot selects it in the lobby when the roster
-// has it, and the app picks it in every match it opens (a hero the save does not own yet is on no
-// roster). The runner only checks that the match was played with it.
+// has it, and the run's start picks it in every match (MatchHeroPick; a hero the save does not own
+// yet is on no roster). The runner checks that each match was played with it.
 #include "game/bot/BotEyes.h"
 #include "game/bot/BotMatchRecord.h"
 #include "game/bot/LobbyBot.h"
@@ -63,7 +63,8 @@ class BotMatchRunner
 
     // Plays the run from the world's current scene: 0 once every match has its verdict, 1 when the
     // game faulted, a match found no verdict in time, its results led nowhere or it was played with
-    // another hero than the one asked for, 2 when that hero is not in the catalogue. `error` says why.
+    // another hero than the one asked for, 2 when that hero is not in the catalogue or the world's
+    // start picks another. `error` says why.
     int Run(std::string& error);
 
     const std::vector<BotMatchRecord>& Records() const { return records_; }

@@ -1,12 +1,11 @@
-// The runner on the shipped match: what it reports of a match is what the verdict applied, a hero
-// the catalogue lacks stops the run before anything is played, and a match played with another hero
-// than the one asked for is not reported as that hero's.
+// The runner on the shipped match: what it reports of a match is what the verdict applied, and a
+// hero the catalogue lacks, or a start that picks another, stops the run before anything is played.
 #include "game/bot/BotMatchRunner.h"
 
 #include "game/GameSetup.h"
+#include "game/bot/MatchHeroPick.h"
 #include "game/match/StarBadgeGameMechanic.h"
 #include "game/progress/RunStartup.h"
-#include "game/spawning/PlayerSpawner.h"
 
 #include "engine/core/Preferences.h"
 #include "engine/scene/World.h"
@@ -25,7 +24,7 @@ namespace
 
 struct BotRun
 {
-    // `pick`: the hero the match is played with, picked as the app does from its command line.
+    // `pick`: a hero the world's start picks for its matches, as the app's --hero does.
     explicit BotRun(game::BotMatchRunner::Settings settings, const std::string& pick = {})
     {
         engine::WorldSettings world;
@@ -35,7 +34,7 @@ struct BotRun
         game::InstallGame(*this->world);
         EXPECT_EQ(game::RunStartup(*this->world, std::string("Game")), 0);
         std::string error;
-        EXPECT_TRUE(pick.empty() || game::PlayerSpawner::Pick(*this->world, pick, error)) << error;
+        EXPECT_TRUE(pick.empty() || game::MatchHeroPick::Start(*this->world, pick, error)) << error;
         runner = std::make_unique<game::BotMatchRunner>(
             *this->world, settings, [this](const std::string& line) { lines.push_back(line); });
     }
@@ -48,7 +47,7 @@ struct BotRun
 
 TEST(BotMatchRunnerTest, AMatchIsReportedAsItsVerdictAppliedIt)
 {
-    BotRun run({.matches = 1, .seed = 5, .hero = std::string("archer"), .replayMatch = true}, "archer");
+    BotRun run({.matches = 1, .seed = 5, .hero = std::string("archer"), .replayMatch = true});
     std::string error;
     ASSERT_EQ(run.runner->Run(error), 0) << error;
     const game::StarBadgeGameMechanic* match = run.world->FindFirst<game::StarBadgeGameMechanic>();
@@ -85,14 +84,16 @@ TEST(BotMatchRunnerTest, AHeroNotInTheCatalogueStopsTheRunBeforeItPlays)
     EXPECT_EQ(run.world->Time().FrameCount(), 0u);
 }
 
-TEST(BotMatchRunnerTest, AMatchPlayedWithAnotherHeroThanAskedEndsTheRunUnreported)
+TEST(BotMatchRunnerTest, AStartThatPicksAnotherHeroStopsTheRunBeforeItPlays)
 {
-    // Nothing picks the archer: the match scene makes the lobby's selection, the warrior.
-    BotRun run({.matches = 1, .seed = 5, .hero = std::string("archer"), .replayMatch = true});
+    // Its lines would speak for the archer while the caster played.
+    BotRun run({.matches = 1, .seed = 5, .hero = std::string("archer"), .replayMatch = true}, "caster");
     std::string error;
-    EXPECT_EQ(run.runner->Run(error), 1);
-    EXPECT_NE(error.find("was played with warrior, not archer"), std::string::npos) << error;
-    EXPECT_TRUE(run.lines.empty()) << run.lines.front();
+    EXPECT_EQ(run.runner->Run(error), 2);
+    EXPECT_NE(error.find("the run's start picks caster for its matches, not archer"), std::string::npos)
+        << error;
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_EQ(run.world->Time().FrameCount(), 0u);
 }
 
 } // namespace
