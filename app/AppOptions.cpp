@@ -13,8 +13,7 @@ std::string Usage()
     return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
            "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
            "                 [--scene Arena|Game --hero ID] [--scene NAME --tab N] [--input SCRIPT.json]\n"
-           "                 [--headless --press PATH ...] [--fixed-step] [--record FILE] [--clock "
-           "DATETIME]\n"
+           "                 [--headless --press PATH ...] [--fixed-step] [--record FILE] [--clock DATETIME]\n"
            "                 [--headless --bot --matches N --seed S [--hero ID] [--data-dir DIR]]\n"
            "       starbadge --replay FILE [--assets DIR]\n";
 }

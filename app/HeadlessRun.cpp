@@ -17,7 +17,7 @@ namespace app
 
 namespace
 {
-constexpr int DefaultFrames = 600;               // ten seconds of game time
+constexpr int DefaultFrames = 600;              // ten seconds of game time
 constexpr int ScriptedFrameBound = 60 * 60 * 60; // an hour of game time
 } // namespace
 
@@ -48,8 +48,7 @@ int HeadlessRun::Run()
     }
     if (const std::optional<std::string>& failure = world_.FatalFailure())
     {
-        engine::Log::Format("Headless run stopped after {0} frames: {1}", world_.Time().FrameCount(),
-                            *failure);
+        engine::Log::Format("Headless run stopped after {0} frames: {1}", world_.Time().FrameCount(), *failure);
         return 1;
     }
     if (scripted && !done)
@@ -63,8 +62,7 @@ int HeadlessRun::Run()
             const std::string_view awaited = script->AwaitedScene();
             engine::Log::Format("The input script had {0} steps left when the frames of the run ran out{1}",
                                 script->StepsLeft(),
-                                awaited.empty() ? std::string()
-                                                : ", waiting for scene " + std::string(awaited));
+                                awaited.empty() ? std::string() : ", waiting for scene " + std::string(awaited));
         }
     }
     engine::Log::Format("Headless run finished after {0} frames in scene {1}", world_.Time().FrameCount(),
@@ -84,8 +82,7 @@ void HeadlessRun::FollowScene()
     sceneOpenedAt_ = world_.Time().Now();
     engine::Log::Format("Scene {0} opened after {1:.1f} s", scene->Name(), sceneOpenedAt_);
     game::StarBadgeGameMechanic* match = world_.FindFirst<game::StarBadgeGameMechanic>(true);
-    match_ =
-        match ? engine::Ref<game::StarBadgeGameMechanic>(*match) : engine::Ref<game::StarBadgeGameMechanic>();
+    match_ = match ? engine::Ref<game::StarBadgeGameMechanic>(*match) : engine::Ref<game::StarBadgeGameMechanic>();
 }
 
 void HeadlessRun::LogVerdict()

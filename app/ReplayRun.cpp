@@ -104,16 +104,14 @@ int ReplayRecording(const AppOptions& options)
         if (data != recordedData)
         {
             // Said first: a difference further down is then no mystery.
-            std::fprintf(stderr,
-                         "starbadge: the assets in %s are not those %s was recorded with (%s, not %s)\n",
+            std::fprintf(stderr, "starbadge: the assets in %s are not those %s was recorded with (%s, not %s)\n",
                          world.AssetDir().c_str(), file.c_str(), data.c_str(), recordedData.c_str());
         }
         if (const int started = StartGame(world, *start); started != 0)
         {
             return started;
         }
-        engine::InputReplayer& replayer =
-            world.AddSystem<engine::InputReplayer>(world, std::move(*recording));
+        engine::InputReplayer& replayer = world.AddSystem<engine::InputReplayer>(world, std::move(*recording));
         const engine::InputReplayer::Outcome outcome = replayer.Run();
         if (!outcome.firstDifference)
         {
@@ -123,10 +121,10 @@ int ReplayRecording(const AppOptions& options)
         }
         else
         {
-            const std::string detail = outcome.problem.empty()
-                                           ? fmt::format("recorded digest {:016x}, replayed {:016x}",
-                                                         outcome.expected, outcome.actual)
-                                           : outcome.problem;
+            const std::string detail =
+                outcome.problem.empty()
+                    ? fmt::format("recorded digest {:016x}, replayed {:016x}", outcome.expected, outcome.actual)
+                    : outcome.problem;
             std::printf("Replay of %s differs from frame %lld of %zu on: %s\n", file.c_str(),
                         *outcome.firstDifference, frames, detail.c_str());
             status = 1;

@@ -68,8 +68,8 @@ int Play(engine::World& world, const app::AppOptions& options, const engine::Inp
 #if STARBADGE_HAVE_RENDER
     // Fixed 1/60 s frames are real time only at 60 frames a second, whatever the display's refresh.
     const bool fixed = options.fixedStep || options.record.has_value();
-    return engine::RunWindow(
-        world, engine::FrontEndOptions{.fps = options.fps || !fixed ? options.fps : std::optional<int>(60)});
+    return engine::RunWindow(world,
+                             engine::FrontEndOptions{.fps = options.fps || !fixed ? options.fps : std::optional<int>(60)});
 #else
     std::fprintf(stderr, "starbadge: this build has no renderer; run with --headless\n");
     return 2;
@@ -110,20 +110,19 @@ int Run(app::AppOptions options)
         return 0;
     }
 
-    const app::AppOptions& start = options;
     engine::InputRecorder* recorder = nullptr;
     if (options.record)
     {
         // What the run starts from, taken before the game has read or written anything.
         engine::InputRecording opening;
         opening.seed = options.seed;
-        opening.start = app::StartArguments(start);
+        opening.start = app::StartArguments(options);
         opening.preferences = settings.preferences->Contents();
         opening.data = engine::InputRecording::DigestOfFolder(world.AssetDir());
         recorder = &world.AddSystem<engine::InputRecorder>(world, std::move(opening));
     }
 
-    if (const int started = app::StartGame(world, start); started != 0)
+    if (const int started = app::StartGame(world, options); started != 0)
     {
         return started;
     }
@@ -158,8 +157,7 @@ int Run(app::AppOptions options)
             std::fprintf(stderr, "starbadge: the recording was not written: %s\n", error.c_str());
             return status != 0 ? status : 1;
         }
-        engine::Log::Format("Recorded {0} frames to {1}", recorder->Recording().frames.size(),
-                            *options.record);
+        engine::Log::Format("Recorded {0} frames to {1}", recorder->Recording().frames.size(), *options.record);
     }
     return status;
 }
