@@ -158,6 +158,12 @@ int Run(app::AppOptions options)
             return status != 0 ? status : 1;
         }
         engine::Log::Format("Recorded {0} frames to {1}", recorder->Recording().frames.size(), *options.record);
+        if (options.bot)
+        {
+            // The bot's run keeps the log off the screen; where its recording went is still worth a line.
+            std::fprintf(stderr, "starbadge: recorded %zu frames to %s\n", recorder->Recording().frames.size(),
+                         options.record->c_str());
+        }
     }
     return status;
 }
