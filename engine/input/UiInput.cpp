@@ -1,6 +1,7 @@
 #include "engine/input/UiInput.h"
 
 #include "engine/core/HookGuard.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -39,7 +40,7 @@ template <class H> UiInput::Target<H> UiInput::FindHandler(SceneObject* hit)
             {
                 continue;
             }
-            if (H* h = dynamic_cast<H*>(c.get()))
+            if (H* h = ComponentCast<H>(*c))
             {
                 return {Ref<H>(h, c->Anchor()), Ref<Component>(*c)};
             }

@@ -4,6 +4,7 @@
 // progress); game code holds Ref<SceneObject> across frames, never pointers.
 #include "engine/core/Cancellation.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
@@ -88,7 +89,7 @@ public:
         {
             if (!c->destroyed_)
             {
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = ComponentCast<T>(*c))
                 {
                     return t;
                 }
@@ -103,7 +104,7 @@ public:
         {
             if (!c->destroyed_)
             {
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = ComponentCast<T>(*c))
                 {
                     found.push_back(t);
                 }
@@ -123,7 +124,7 @@ public:
         {
             if (Accepts(*c, search))
             {
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = ComponentCast<T>(*c))
                 {
                     return t;
                 }
@@ -183,7 +184,7 @@ private:
         {
             if (Accepts(*c, search))
             {
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = ComponentCast<T>(*c))
                 {
                     found.push_back(t);
                 }
