@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -21,9 +22,13 @@ namespace
 template <class I> std::vector<I*> LiveInterfaces(const SceneObject& object)
 {
     std::vector<I*> found;
-    for (I* i : object.GetComponents<I>())
+    for (const auto& c : object.Components())
     {
-        if (dynamic_cast<Component*>(i)->IsActiveAndEnabled())
+        if (c->IsDestroyed())
+        {
+            continue;
+        }
+        if (I* i = ComponentCast<I>(*c); i && c->IsActiveAndEnabled())
         {
             found.push_back(i);
         }
@@ -171,6 +176,56 @@ bool CatchesPointer(const SceneObject& object)
     return false;
 }
 
+// The canvas's part of the draw list walked from its last item to its first (children last to
+// first, then the object itself), stopping at the first item that catches the pointer: the hit
+// test of a click needs neither the whole list nor the items under the one it finds. What an item
+// would hold is worked out as CollectItems works it out.
+SceneObject* HitBelow(SceneObject& object, float scale, WalkState state, glm::vec2 screen)
+{
+    if (object.IsDestroyed() || !object.ActiveInHierarchy())
+    {
+        return nullptr;
+    }
+    if (const Canvas* nested = object.GetComponent<Canvas>(); nested && !nested->Enabled())
+    {
+        return nullptr;
+    }
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>())
+    {
+        if (group->IsActiveAndEnabled())
+        {
+            state.blocks = state.blocks && group->blocksRaycasts;
+        }
+    }
+    if (!state.blocks)
+    {
+        // Nothing from here down blocks raycasts: a group only ever takes that away.
+        return nullptr;
+    }
+    WalkState below = state;
+    for (const IClipper* clipper : LiveInterfaces<IClipper>(object))
+    {
+        const UiRect clip = clipper->ClipRect().Scaled(scale);
+        below.clip = below.clipped ? UiRect::Intersect(below.clip, clip) : clip;
+        below.clipped = true;
+    }
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+    {
+        if (SceneObject* hit = HitBelow((*it)->Object(), scale, below, screen))
+        {
+            return hit;
+        }
+    }
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    if (!rect || !rect->CanvasRect().Scaled(scale).Contains(screen) ||
+        (state.clipped && !state.clip.Contains(screen)))
+    {
+        return nullptr;
+    }
+    return CatchesPointer(object) ? &object : nullptr;
+}
+
 } // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {}
@@ -264,21 +319,18 @@ std::vector<UiDrawItem> UiSystem::DrawList(World& world)
 
 SceneObject* UiSystem::HitTest(World& world, glm::vec2 screen)
 {
-    const std::vector<UiDrawItem> items = DrawList(world);
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
+    // The draw list backwards, canvas by canvas from the top one down.
+    const std::vector<Canvas*> canvases = TopLevelCanvases(world);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     {
-        SceneObject* object = it->object.Get();
-        if (!object || it->worldSpace || !it->blocksRaycasts)
+        Canvas& canvas = **it;
+        if (canvas.renderMode == CanvasRenderMode::WorldSpace)
         {
             continue;
         }
-        if (!it->rect.Contains(screen) || (it->clipped && !it->clip.Contains(screen)))
+        if (SceneObject* hit = HitBelow(canvas.Object(), canvas.ScaleFactor(), WalkState{}, screen))
         {
-            continue;
-        }
-        if (CatchesPointer(*object))
-        {
-            return object;
+            return hit;
         }
     }
     return nullptr;

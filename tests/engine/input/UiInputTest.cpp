@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiInterfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,83 @@ TEST_F(UiInputTest, DraggingOffIntoAScrollCancelsTheClick)
     Tap({250, 520});
     EXPECT_EQ(*hidden.clicks, 0) << "below the viewport the row is clipped away";
     EXPECT_EQ(*outside.clicks, 1) << "and what is really there gets the click";
+}
+
+// What the hit test promises, read straight off the draw list: the last screen-space item whose
+// groups block raycasts, whose rectangle and clip hold the point and whose object catches it.
+SceneObject* TopmostCatchingItem(World& world, glm::vec2 at)
+{
+    const std::vector<UiDrawItem> items = UiSystem::DrawList(world);
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+    {
+        SceneObject* object = it->object.Get();
+        if (it->worldSpace || !it->blocksRaycasts || !it->rect.Contains(at) ||
+            (it->clipped && !it->clip.Contains(at)))
+        {
+            continue;
+        }
+        for (const auto& c : object->Components())
+        {
+            const auto* target = dynamic_cast<const IRaycastTarget*>(c.get());
+            if (target && !c->IsDestroyed() && c->IsActiveAndEnabled() && target->IsRaycastTarget())
+            {
+                return object;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(UiInputTest, HitTestFindsTheTopmostDrawItemThatCatchesThePointerAllOverTheScreen)
+{
+    // Overlapping siblings, a child sticking out of its parent, a scrolled list that clips, a panel
+    // that lets the pointer through, a decoration that is no target, a disabled nested canvas,
+    // a popup canvas on top and a world-space canvas above it all that the pointer never meets.
+    MakeButton("Back", 0, 0, 1080, 1920);
+    CountedButton a = MakeButton("A", 100, 100, 400, 400);
+    MakeButton("Sticking", 300, 300, 400, 400, a.object);
+    MakeButton("B", 350, 150, 300, 300);
+    SceneObject& view = t.Box("List", 100, 700, 600, 300);
+    auto& scroll = view.AddComponent<ScrollView>();
+    SceneObject& content = t.Box("Content", 0, 0, 600, 1200, &view);
+    scroll.content = Ref<RectTransform>(*content.GetComponent<RectTransform>());
+    for (int row = 0; row < 6; ++row)
+    {
+        MakeButton("Row" + std::to_string(row), 50, 200.0f * row, 500, 150, &content);
+    }
+    scroll.SetNormalizedPosition({0, 0.5f});
+    SceneObject& glass = t.Box("Glass", 600, 600, 400, 400);
+    glass.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    MakeButton("UnderGlass", 50, 50, 300, 300, &glass);
+    SceneObject& decoration = t.Box("Decoration", 0, 1100, 500, 200);
+    decoration.AddComponent<Image>().raycastTarget = false;
+    SceneObject& nested = t.Box("Nested", 500, 1100, 500, 300);
+    nested.AddComponent<Canvas>().SetEnabled(false);
+    MakeButton("InNested", 0, 0, 500, 300, &nested);
+
+    SceneObject& popup = t.world.CreateObject("Popup");
+    popup.AddComponent<Canvas>().sortOrder = 5;
+    popup.AddComponent<RectTransform>();
+    MakeButton("Ok", 200, 1500, 500, 200, &popup);
+    SceneObject& world = t.world.CreateObject("Labels");
+    auto& worldCanvas = world.AddComponent<Canvas>();
+    worldCanvas.sortOrder = 9;
+    worldCanvas.renderMode = CanvasRenderMode::WorldSpace;
+    world.AddComponent<RectTransform>();
+    MakeButton("Floating", 0, 0, 1080, 1920, &world);
+    UiSystem::UpdateLayouts(t.world);
+
+    int onSomething = 0;
+    for (float y = 5; y < 1920; y += 50)
+    {
+        for (float x = 5; x < 1080; x += 50)
+        {
+            SceneObject* expected = TopmostCatchingItem(t.world, {x, y});
+            ASSERT_EQ(t.ui->HitTest({x, y}), expected) << "at " << x << ", " << y;
+            onSomething += expected && expected->Name() != "Back" ? 1 : 0;
+        }
+    }
+    EXPECT_GT(onSomething, 100) << "the points meet more than the backdrop";
 }
 
 TEST_F(UiInputTest, EachPointerKeepsItsOwnPress)
