@@ -29,6 +29,7 @@
 // so anything added during a phase waits for the next one.
 // A hook that throws ends there; the failure is logged and the frame goes on.
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameTime.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/LoadResult.h"
@@ -241,9 +242,6 @@ private:
     {
         uint64_t version = 0;
         std::vector<void*> found;
-        // Whether a component of each concrete type seen so far is a T: a failed dynamic_cast
-        // compares type names all the way up the class tree, and most components are not.
-        std::unordered_map<const std::type_info*, bool> isA;
     };
     static size_t NextLookupSlot();
     template <class T> static size_t LookupSlot()
@@ -286,15 +284,9 @@ private:
             {
                 continue;
             }
-            Component& component = *c;
-            auto [known, added] = memo.isA.try_emplace(&typeid(component), false);
-            if (added)
+            if (T* found = ComponentCast<T>(*c))
             {
-                known->second = dynamic_cast<T*>(&component) != nullptr;
-            }
-            if (known->second)
-            {
-                memo.found.push_back(dynamic_cast<T*>(&component));
+                memo.found.push_back(found);
             }
         }
         for (const Transform* child : o.transform_.children_)

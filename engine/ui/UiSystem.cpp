@@ -10,7 +10,6 @@
 #include "engine/ui/UiInterfaces.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <unordered_map>
 
 namespace engine
@@ -38,11 +37,7 @@ template <class I> std::vector<I*> LiveInterfaces(const SceneObject& object)
 
 // The layout pass in the order it runs: FitToContent children-first, ApplyLayout parents-first,
 // over every controller below the canvas; whether each is active and enabled is asked when it runs.
-// Whether components of each concrete type are layouts: most UI components are not, and a failed
-// cross-cast compares type names up the whole class tree.
-using LayoutKinds = std::unordered_map<const std::type_info*, bool>;
-
-void PlanOwn(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& plan, LayoutKinds& kinds)
+void PlanOwn(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& plan)
 {
     for (const auto& c : object.Components())
     {
@@ -50,41 +45,35 @@ void PlanOwn(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& pl
         {
             continue;
         }
-        Component& component = *c;
-        auto [kind, added] = kinds.try_emplace(&typeid(component), false);
-        if (added)
+        if (ILayoutController* layout = ComponentCast<ILayoutController>(*c))
         {
-            kind->second = dynamic_cast<ILayoutController*>(&component) != nullptr;
-        }
-        if (kind->second)
-        {
-            plan.push_back({&component, dynamic_cast<ILayoutController*>(&component)});
+            plan.push_back({c.get(), layout});
         }
     }
 }
 
-void PlanFit(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& fit, LayoutKinds& kinds)
+void PlanFit(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& fit)
 {
     for (const Transform* child : object.GetTransform().Children())
     {
-        PlanFit(child->Object(), fit, kinds);
+        PlanFit(child->Object(), fit);
     }
-    PlanOwn(object, fit, kinds);
+    PlanOwn(object, fit);
 }
 
-void PlanApply(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& apply, LayoutKinds& kinds)
+void PlanApply(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& apply)
 {
-    PlanOwn(object, apply, kinds);
+    PlanOwn(object, apply);
     for (const Transform* child : object.GetTransform().Children())
     {
-        PlanApply(child->Object(), apply, kinds);
+        PlanApply(child->Object(), apply);
     }
 }
 
-void Plan(const SceneObject& canvas, UiSystem::LayoutPlan& plan, LayoutKinds& kinds)
+void Plan(const SceneObject& canvas, UiSystem::LayoutPlan& plan)
 {
-    PlanFit(canvas, plan.fit, kinds);
-    PlanApply(canvas, plan.apply, kinds);
+    PlanFit(canvas, plan.fit);
+    PlanApply(canvas, plan.apply);
 }
 
 void RunPlan(const UiSystem::LayoutPlan& plan)
@@ -278,7 +267,7 @@ std::shared_ptr<const UiSystem::LayoutPlan> UiSystem::PlanFor(const Canvas& canv
     if (!plan)
     {
         auto made = std::make_shared<LayoutPlan>();
-        Plan(canvas.Object(), *made, layoutKinds_);
+        Plan(canvas.Object(), *made);
         plan = std::move(made);
     }
     return plan;
@@ -300,8 +289,7 @@ void UiSystem::UpdateLayouts(World& world)
         else
         {
             LayoutPlan plan;
-            LayoutKinds kinds;
-            Plan(canvas->Object(), plan, kinds);
+            Plan(canvas->Object(), plan);
             RunPlan(plan);
         }
     }

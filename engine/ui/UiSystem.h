@@ -28,7 +28,6 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
-#include <typeinfo>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -113,7 +112,6 @@ class UiSystem : public WorldSystem
     std::vector<Canvas*> rootCanvases_;
     uint64_t plansVersion_ = 0;
     std::unordered_map<const Canvas*, std::shared_ptr<const LayoutPlan>> plans_;
-    std::unordered_map<const std::type_info*, bool> layoutKinds_; // see PlanOwn
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     std::unique_ptr<PictureCatalog> pictures_;
 };

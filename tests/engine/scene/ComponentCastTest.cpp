@@ -26,8 +26,9 @@ struct Padding
     std::array<char, 24> bytes{};
 };
 
-// Forty concrete component classes, more than the cast keeps slots for, so some share one. Even
-// ones are probes, reached through their second base; odd ones are plain components.
+// A hundred and fifty concrete component classes, more than the cast keeps places for, so some
+// crowd each other and some find no place at all. Even ones are probes, reached through their
+// second base; odd ones are plain components.
 template <int N> struct Numbered : Component
 {
     int number = N;
@@ -54,14 +55,14 @@ template <std::size_t... N> std::vector<Component*> AddAll(SceneObject& object, 
     return {&AddNumbered<static_cast<int>(N)>(object)...};
 }
 
-TEST(ComponentCast, GivesWhatDynamicCastGivesForEveryClassAndKeepsGivingItWhenClassesShareSlots)
+TEST(ComponentCast, GivesWhatDynamicCastGivesForEveryClassHoweverManyClassesItIsAskedAbout)
 {
     World world;
     SceneObject& object = world.CreateObject("Many");
-    const std::vector<Component*> components = AddAll(object, std::make_index_sequence<40>());
+    const std::vector<Component*> components = AddAll(object, std::make_index_sequence<150>());
 
-    // Round after round in one order and then the other, so answers come both from the table and
-    // after another class took the slot.
+    // Round after round in one order and then the other: the first answers are worked out, the
+    // later ones read back, and the classes left without a place are worked out each time.
     for (int round = 0; round < 4; ++round)
     {
         for (std::size_t k = 0; k < components.size(); ++k)
