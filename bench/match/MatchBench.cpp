@@ -27,6 +27,8 @@
 #include "game/GameSetup.h"
 #include "game/bot/BotMatchRunner.h"
 #include "game/match/StarBadgeGameMechanic.h"
+#include "game/progress/LocalClock.h"
+#include "game/progress/LocalDateTime.h"
 #include "game/progress/RunStartup.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +52,7 @@ namespace
 
 constexpr int kFrameBound = 60 * 60 * 60; // an hour of game time, as the app allows a scripted run
 constexpr double kMegabyte = 1024.0 * 1024.0;
+constexpr const char* kBotClock = "2026-01-05T12:00:00+00:00";
 
 struct MatchEnd
 {
@@ -311,10 +314,18 @@ class MatchStartWatch : public engine::WorldSystem
 };
 
 // Plays `matches` bot matches on the device from its start-up path, as the app's --bot does;
-// without a hero the bot plays whichever the lobby has selected.
+// without a hero the bot plays whichever the lobby has selected. The dates the game reads start at
+// a fixed moment (as `--clock 2026-01-05T12:00:00+00:00` would), so the matches do not depend on the day
+// the benchmark runs.
 std::vector<game::BotMatchRecord> PlayBotMatches(engine::World& world, int matches,
                                                 const std::optional<std::string>& hero)
 {
+    const std::optional<game::DateTime> start = game::ParseDateTime(kBotClock);
+    if (!start)
+    {
+        throw std::runtime_error("the bot benchmark's clock does not read");
+    }
+    world.AddSystem<game::LocalClock>(world, *start);
     if (game::RunStartup(world) != 0)
     {
         throw std::runtime_error("the game did not start");
