@@ -300,12 +300,14 @@ bool OverlapY(const Aabb& a, const Aabb& b)
 void PhysicsSystem::FindCandidates()
 {
     solidPairs_.clear();
+    solidFound_.clear();
     triggerCandidates_.clear();
     // Bodies may yet be pushed this step, carrying colliders under them along.
     // Their boxes are grown by the margin, so this one walk also finds every
     // trigger pair they can end up in as long as no push exceeds it.
     grown_ = bodies_.empty() ? 0.0f : margin_;
     grid_.Begin(settings_.cellSize);
+    sweep_.Begin();
     for (size_t i = 0; i < parts_.size(); ++i)
     {
         const Role role = roles_[i];
@@ -318,30 +320,52 @@ void PhysicsSystem::FindCandidates()
         }
         const uint8_t tags = role == Role::Trigger ? kTriggerTag : (role == Role::Body ? kBodyTag : 0);
         grid_.Add(FlatBox(box), static_cast<uint32_t>(i), tags);
+        sweep_.Add(FlatBox(box), static_cast<uint32_t>(i), tags);
     }
-    grid_.Finish();
+    sweep_.Finish();
 
     // Pairs with a trigger are kept for the exact test once pushes are done;
     // a body with another body or a static is a contact to resolve, the body
     // first. Statics never meet statics, ghosts only meet triggers.
-    grid_.ForEachPair(kTriggerTag | kBodyTag,
-                      [this](uint32_t i, uint32_t j)
-                      {
-                          if (hot_[i].owner == hot_[j].owner || !LayersMeet(i, j))
-                          {
-                              return;
-                          }
-                          const Role ri = roles_[i];
-                          const Role rj = roles_[j];
-                          if (ri == Role::Trigger || rj == Role::Trigger)
-                          {
-                              triggerCandidates_.push_back(IndexPair{i, j});
-                          }
-                          else if (ri != Role::Ghost && rj != Role::Ghost)
-                          {
-                              solidPairs_.push_back(ri == Role::Body ? IndexPair{i, j} : IndexPair{j, i});
-                          }
-                      });
+    sweep_.ForEachPair(kTriggerTag | kBodyTag,
+                       [this](uint32_t i, uint32_t j)
+                       {
+                           if (hot_[i].owner == hot_[j].owner || !LayersMeet(i, j))
+                           {
+                               return;
+                           }
+                           const Role ri = roles_[i];
+                           const Role rj = roles_[j];
+                           if (ri == Role::Trigger || rj == Role::Trigger)
+                           {
+                               triggerCandidates_.push_back(IndexPair{i, j});
+                           }
+                           else if (ri != Role::Ghost && rj != Role::Ghost)
+                           {
+                               solidFound_.push_back(
+                                   SolidContact{{}, ri == Role::Body ? IndexPair{i, j} : IndexPair{j, i}});
+                           }
+                       });
+    if (solidFound_.empty())
+    {
+        return;
+    }
+    // Contacts are resolved one after another, each seeing the pushes before
+    // it, so their order decides where bodies end up: it stays the order the
+    // cell grid walks them in, whatever finds them.
+    grid_.Layout();
+    for (SolidContact& contact : solidFound_)
+    {
+        const uint32_t a = contact.pair.a;
+        const uint32_t b = contact.pair.b;
+        contact.key = a < b ? grid_.WalkOrder(a, b) : grid_.WalkOrder(b, a);
+    }
+    std::sort(solidFound_.begin(), solidFound_.end(),
+              [](const SolidContact& x, const SolidContact& y) { return x.key < y.key; });
+    for (const SolidContact& contact : solidFound_)
+    {
+        solidPairs_.push_back(contact.pair);
+    }
 }
 
 void PhysicsSystem::ResolveSolids()
@@ -469,21 +493,21 @@ void PhysicsSystem::FindTriggerPairs()
         // Something was pushed further than the boxes were grown: walk again
         // from the final places (rare: a teleport into a crowd).
         triggerCandidates_.clear();
-        grid_.Begin(settings_.cellSize);
+        sweep_.Begin();
         for (size_t i = 0; i < parts_.size(); ++i)
         {
-            grid_.Add(FlatBox(parts_[i].bounds), static_cast<uint32_t>(i),
-                      roles_[i] == Role::Trigger ? kTriggerTag : 0);
+            sweep_.Add(FlatBox(parts_[i].bounds), static_cast<uint32_t>(i),
+                       roles_[i] == Role::Trigger ? kTriggerTag : 0);
         }
-        grid_.Finish();
-        grid_.ForEachPair(kTriggerTag,
-                          [this](uint32_t i, uint32_t j)
-                          {
-                              if (hot_[i].owner != hot_[j].owner && LayersMeet(i, j))
-                              {
-                                  triggerCandidates_.push_back(IndexPair{i, j});
-                              }
-                          });
+        sweep_.Finish();
+        sweep_.ForEachPair(kTriggerTag,
+                           [this](uint32_t i, uint32_t j)
+                           {
+                               if (hot_[i].owner != hot_[j].owner && LayersMeet(i, j))
+                               {
+                                   triggerCandidates_.push_back(IndexPair{i, j});
+                               }
+                           });
     }
 
     // The exact test from the final places.

@@ -13,6 +13,7 @@
 //   5. overlaps with at least one trigger are found from the final places
 //   6. compared with the last step's overlaps: enter / stay / exit, then the
 //      callbacks run in order of the pair's collider serials
+#include "engine/physics/AxisSweep.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SpatialHashGrid.h"
 #include "engine/physics/WorldShape.h"
@@ -222,7 +223,14 @@ class PhysicsSystem : public WorldSystem
     };
     std::vector<LayerBits> layers_;
     uint32_t meetMasks_[32] = {};
-    SpatialHashGrid grid_;
+    struct SolidContact
+    {
+        SpatialHashGrid::WalkKey key;
+        IndexPair pair;
+    };
+    AxisSweep sweep_;     // finds the pairs
+    SpatialHashGrid grid_; // only laid out, for the order contacts are resolved in
+    std::vector<SolidContact> solidFound_;
     std::vector<IndexPair> solidPairs_;        // contacts, the body first
     std::vector<IndexPair> triggerCandidates_; // grid pairs with a trigger, before the exact test
     std::vector<IndexPair> foundPairs_;

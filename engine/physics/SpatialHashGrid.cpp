@@ -13,6 +13,7 @@ void SpatialHashGrid::Begin(float cellSize)
     items_.clear();
     oversized_.clear();
     entryCount_ = 0;
+    filled_ = false;
     starts_.assign(2, 0);
 }
 
@@ -47,35 +48,9 @@ float SpatialHashGrid::SuggestCellSize()
 
 void SpatialHashGrid::Finish()
 {
-    cellSize_ = requestedCell_ > 0.0f ? requestedCell_ : SuggestCellSize();
-    inverseCell_ = 1.0f / cellSize_;
-
-    // Pass 1: how many cells each item covers; huge items go to the side list.
-    size_t total = 0;
-    ranges_.resize(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i)
-    {
-        Item& item = items_[i];
-        CellRange& r = ranges_[i];
-        r = {CellOf(item.box.minX), CellOf(item.box.minZ), CellOf(item.box.maxX), CellOf(item.box.maxZ)};
-        const long long w = static_cast<long long>(r.x1) - r.x0 + 1;
-        const long long h = static_cast<long long>(r.z1) - r.z0 + 1;
-        if (w * h > kMaxCellsPerItem)
-        {
-            item.oversized = true;
-            oversized_.push_back(static_cast<uint32_t>(i));
-        }
-        else
-        {
-            total += static_cast<size_t>(w * h);
-        }
-    }
-
-    // A small table (about four entries a bucket) keeps the counting below in
-    // the first-level cache; pair walks pay for it with a few more cheap cell
-    // comparisons per bucket, which is the better trade at thousands of items.
-    const size_t buckets = std::bit_ceil(std::max<size_t>(16, total / 4));
-    mask_ = static_cast<uint32_t>(buckets - 1);
+    Layout();
+    const size_t total = entryCount_;
+    const size_t buckets = static_cast<size_t>(mask_) + 1;
     starts_.assign(buckets + 1, 0);
 
     // Pass 2: count the entries of each bucket.
@@ -105,7 +80,6 @@ void SpatialHashGrid::Finish()
     {
         entries_.resize(total);
     }
-    entryCount_ = total;
     for (size_t i = 0; i < items_.size(); ++i)
     {
         if (items_[i].oversized)
@@ -130,6 +104,64 @@ void SpatialHashGrid::Finish()
         starts_[b] = starts_[b - 1];
     }
     starts_[0] = 0;
+    filled_ = true;
+}
+
+void SpatialHashGrid::Layout()
+{
+    cellSize_ = requestedCell_ > 0.0f ? requestedCell_ : SuggestCellSize();
+    inverseCell_ = 1.0f / cellSize_;
+
+    // Pass 1: how many cells each item covers; huge items go to the side list.
+    size_t total = 0;
+    filled_ = false;
+    oversized_.clear();
+    ranges_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+    {
+        Item& item = items_[i];
+        CellRange& r = ranges_[i];
+        r = {CellOf(item.box.minX), CellOf(item.box.minZ), CellOf(item.box.maxX), CellOf(item.box.maxZ)};
+        const long long w = static_cast<long long>(r.x1) - r.x0 + 1;
+        const long long h = static_cast<long long>(r.z1) - r.z0 + 1;
+        item.oversized = w * h > kMaxCellsPerItem;
+        if (item.oversized)
+        {
+            oversized_.push_back(static_cast<uint32_t>(i));
+        }
+        else
+        {
+            total += static_cast<size_t>(w * h);
+        }
+    }
+
+    // A small table (about four entries a bucket) keeps the counting below in
+    // the first-level cache; pair walks pay for it with a few more cheap cell
+    // comparisons per bucket, which is the better trade at thousands of items.
+    const size_t buckets = std::bit_ceil(std::max<size_t>(16, total / 4));
+    mask_ = static_cast<uint32_t>(buckets - 1);
+    entryCount_ = total;
+}
+
+SpatialHashGrid::WalkKey SpatialHashGrid::WalkOrder(uint32_t first, uint32_t second) const
+{
+    assert(first < second && second < items_.size());
+    const Item& a = items_[first];
+    const Item& b = items_[second];
+    if (a.oversized || b.oversized)
+    {
+        // The side list comes after the table, oversized items in their order,
+        // each against all others in theirs.
+        const uint32_t big = a.oversized ? first : second;
+        const uint32_t other = a.oversized ? second : first;
+        return WalkKey{mask_ + 1, big, 0, 0, other};
+    }
+    // The lower corner of their intersection: the one cell that reports them.
+    const CellRange& ra = ranges_[first];
+    const CellRange& rb = ranges_[second];
+    const int32_t cx = std::max(ra.x0, rb.x0);
+    const int32_t cz = std::max(ra.z0, rb.z0);
+    return WalkKey{Bucket(cx, cz), first, cz, cx, second};
 }
 
 } // namespace engine

@@ -17,6 +17,7 @@
 // cells (a floor, a level-wide trigger) is kept in a short list checked
 // against everything instead of flooding the table.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -47,12 +48,54 @@ class SpatialHashGrid
     // `tags` are the caller's two bits (trigger, body...) that ForEachPair filters on.
     void Add(const GridBox& box, uint32_t id, uint8_t tags = 1);
     void Finish();
+    // Only the first part of Finish: the cell size, the cells each item covers
+    // and the table's size, without filling the table. Enough for WalkOrder;
+    // ForEachPair and Query need Finish.
+    void Layout();
+
+    // Where ForEachPair reports a pair: sorting pairs by this gives the
+    // sequence the walk would visit them in. The contact solver resolves
+    // contacts in that order and a match's outcome depends on it, so a
+    // broadphase that finds pairs another way sorts its contacts by this.
+    struct WalkKey
+    {
+        uint32_t bucket; // past the last bucket for pairs with an oversized item
+        uint32_t first;  // the item whose entry comes first in the bucket
+        int32_t cz;
+        int32_t cx;
+        uint32_t second;
+
+        friend bool operator<(const WalkKey& a, const WalkKey& b)
+        {
+            if (a.bucket != b.bucket)
+            {
+                return a.bucket < b.bucket;
+            }
+            if (a.first != b.first)
+            {
+                return a.first < b.first;
+            }
+            if (a.cz != b.cz)
+            {
+                return a.cz < b.cz;
+            }
+            if (a.cx != b.cx)
+            {
+                return a.cx < b.cx;
+            }
+            return a.second < b.second;
+        }
+    };
+    // For two items, by the order they were added (first < second), whose
+    // boxes touch; after Layout or Finish.
+    WalkKey WalkOrder(uint32_t first, uint32_t second) const;
 
     // Calls visit(firstId, secondId) once for each pair of items whose boxes
     // touch and whose tags together include a bit of `anyTags` (bits 1 and 2);
     // the first id is the one added first.
     template <class Visit> void ForEachPair(uint8_t anyTags, Visit&& visit) const
     {
+        assert(filled_ && "ForEachPair after Finish");
         const size_t buckets = starts_.size() - 1;
         const uint32_t wantTags = static_cast<uint32_t>(anyTags & kTagMask) << kTagShift;
         for (size_t b = 0; b < buckets; ++b)
@@ -104,6 +147,7 @@ class SpatialHashGrid
     // Calls visit(id) once for every stored item whose box touches `box`.
     template <class Visit> void Query(const GridBox& box, Visit&& visit) const
     {
+        assert(filled_ && "Query after Finish");
         if (entryCount_ != 0)
         {
             const int x0 = CellOf(box.minX);
@@ -206,6 +250,7 @@ class SpatialHashGrid
     // table is never cleared or filled with zeros first.
     std::vector<Entry> entries_;
     size_t entryCount_ = 0;
+    bool filled_ = false; // Finish ran since the last Begin or Layout
     std::vector<CellRange> ranges_; // per item: the cells it covers, worked out once at Finish
 };
 
