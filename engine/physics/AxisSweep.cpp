@@ -1,6 +1,7 @@
 #include "engine/physics/AxisSweep.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine
 {
@@ -10,9 +11,10 @@ void AxisSweep::Begin()
     added_.clear();
 }
 
-void AxisSweep::Add(const GridBox& box, uint32_t id, uint8_t tags)
+void AxisSweep::Add(const GridBox& box, uint32_t id, uint8_t tags, uint8_t group)
 {
-    added_.push_back(Item{box, id, static_cast<uint32_t>(added_.size()), tags});
+    assert(group < kGroupCount && "sweep groups are below kGroupCount");
+    added_.push_back(Item{box, id, static_cast<uint32_t>(added_.size()), tags, group});
 }
 
 void AxisSweep::Finish()
@@ -57,6 +59,32 @@ void AxisSweep::Finish()
     for (size_t k = 0; k < n; ++k)
     {
         rank_[k] = sorted_[k].order;
+    }
+
+    // Split by group, keeping the order within each.
+    uint32_t counts[kGroupCount] = {};
+    for (const Item& item : sorted_)
+    {
+        ++counts[item.group];
+    }
+    present_.clear();
+    uint32_t next = 0;
+    for (int g = 0; g < kGroupCount; ++g)
+    {
+        groupStart_[g] = next;
+        next += counts[g];
+        if (counts[g] != 0)
+        {
+            present_.push_back(static_cast<uint8_t>(g));
+        }
+    }
+    groupStart_[kGroupCount] = next;
+    grouped_.resize(n);
+    uint32_t fill[kGroupCount];
+    std::copy(std::begin(groupStart_), std::begin(groupStart_) + kGroupCount, std::begin(fill));
+    for (const Item& item : sorted_)
+    {
+        grouped_[fill[item.group]++] = item;
     }
 }
 

@@ -320,14 +320,14 @@ void PhysicsSystem::FindCandidates()
         }
         const uint8_t tags = role == Role::Trigger ? kTriggerTag : (role == Role::Body ? kBodyTag : 0);
         grid_.Add(FlatBox(box), static_cast<uint32_t>(i), tags);
-        sweep_.Add(FlatBox(box), static_cast<uint32_t>(i), tags);
+        sweep_.Add(FlatBox(box), static_cast<uint32_t>(i), tags, SweepGroup(i, tags != 0));
     }
     sweep_.Finish();
 
     // Pairs with a trigger are kept for the exact test once pushes are done;
     // a body with another body or a static is a contact to resolve, the body
     // first. Statics never meet statics, ghosts only meet triggers.
-    sweep_.ForEachPair(kTriggerTag | kBodyTag,
+    sweep_.ForEachPair(kTriggerTag | kBodyTag, GroupsMeet(),
                        [this](uint32_t i, uint32_t j)
                        {
                            if (hot_[i].owner == hot_[j].owner || !LayersMeet(i, j))
@@ -496,11 +496,12 @@ void PhysicsSystem::FindTriggerPairs()
         sweep_.Begin();
         for (size_t i = 0; i < parts_.size(); ++i)
         {
-            sweep_.Add(FlatBox(parts_[i].bounds), static_cast<uint32_t>(i),
-                       roles_[i] == Role::Trigger ? kTriggerTag : 0);
+            const bool trigger = roles_[i] == Role::Trigger;
+            sweep_.Add(FlatBox(parts_[i].bounds), static_cast<uint32_t>(i), trigger ? kTriggerTag : 0,
+                       SweepGroup(i, trigger));
         }
         sweep_.Finish();
-        sweep_.ForEachPair(kTriggerTag,
+        sweep_.ForEachPair(kTriggerTag, GroupsMeet(),
                            [this](uint32_t i, uint32_t j)
                            {
                                if (hot_[i].owner != hot_[j].owner && LayersMeet(i, j))

@@ -22,6 +22,7 @@
 
 #include <glm/glm.hpp>
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -160,6 +161,18 @@ class PhysicsSystem : public WorldSystem
 
     void ReadMeetMasks();
     bool LayersMeet(uint32_t i, uint32_t j) const { return (layers_[i].meets & layers_[j].own) != 0; }
+    // A part's broadphase group: its layer, and whether it can start a pair
+    // (walls meet walls never). Two groups meet when their layers do and at
+    // least one of them starts pairs.
+    uint8_t SweepGroup(size_t part, bool startsPairs) const
+    {
+        return static_cast<uint8_t>(2 * std::countr_zero(layers_[part].own) + (startsPairs ? 1 : 0));
+    }
+    auto GroupsMeet() const
+    {
+        return [this](uint8_t g, uint8_t h)
+        { return ((g | h) & 1) != 0 && ((meetMasks_[g >> 1] >> (h >> 1)) & 1u) != 0; };
+    }
     void AdmitPending();
     void ApplyMoves();
     void GatherParts();
