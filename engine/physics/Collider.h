@@ -19,6 +19,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <cstdint>
 
 namespace engine
@@ -56,6 +58,19 @@ class Collider : public Component
     friend class RigidBody;
 
     RigidBody* FindBodyAbove() const;
+    // Places the collider for a step into placed_ and placedBounds_; false
+    // when the result is not a finite shape.
+    bool PlaceForStep();
+
+    // What a top-level collider's shape is made of, bit for bit.
+    struct PlacedFrom
+    {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+        glm::vec3 center;
+        glm::vec3 size; // a sphere's radius in x
+    };
 
     ColliderShape shape_;
     PhysicsSystem* system_ = nullptr; // the system of this collider's world, which outlives it
@@ -72,6 +87,14 @@ class Collider : public Component
     // before a disable/enable between two steps is not mistaken for a stay.
     uint32_t epoch_ = 0;
     bool warnedNotFinite_ = false;
+    // The last step's placed shape. Walls and pickups stand still: for a
+    // top-level collider whose transform and fields read the same as last
+    // time, comparing them is much cheaper than placing the shape again.
+    PlacedFrom placedFrom_{};
+    WorldShape placed_;
+    Aabb placedBounds_;
+    bool placedKept_ = false; // placed_ is good while placedFrom_ holds
+    bool placedFinite_ = false;
 };
 
 } // namespace engine

@@ -199,8 +199,7 @@ void PhysicsSystem::GatherParts()
         {
             continue;
         }
-        const WorldShape shape = c->ComputeWorldShape();
-        if (!shape.IsFinite())
+        if (!c->PlaceForStep())
         {
             if (!c->warnedNotFinite_)
             {
@@ -234,7 +233,7 @@ void PhysicsSystem::GatherParts()
         {
             body = nullptr;
         }
-        Hot hot{shape.center, 0.0f, body ? static_cast<const void*>(body) : part.object, -1, -1};
+        Hot hot{c->placed_.center, 0.0f, body ? static_cast<const void*>(body) : part.object, -1, -1};
         if (body && body->solid)
         {
             // Its triggers get the slot too, to be carried along by its push.
@@ -263,12 +262,12 @@ void PhysicsSystem::GatherParts()
         roles_.push_back(part.role);
         const int layer = part.object->Layer();
         layers_.push_back(LayerBits{1u << layer, meetMasks_[layer]});
-        Place(parts_.size() - 1, shape);
+        Place(parts_.size() - 1, c->placed_, c->placedBounds_);
     }
     colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(kept), colliders_.end());
 }
 
-void PhysicsSystem::Place(size_t index, const WorldShape& shape)
+void PhysicsSystem::Place(size_t index, const WorldShape& shape, const Aabb& bounds)
 {
     Hot& hot = hot_[index];
     hot.center = shape.center;
@@ -286,7 +285,7 @@ void PhysicsSystem::Place(size_t index, const WorldShape& shape)
     {
         boxes_[static_cast<size_t>(hot.box)] = shape;
     }
-    parts_[index].bounds = shape.Bounds();
+    parts_[index].bounds = bounds;
 }
 
 namespace
@@ -464,7 +463,8 @@ void PhysicsSystem::ResolveSolids()
         if (part.object->GetTransform().Parent())
         {
             const glm::vec3 before = hot.center;
-            Place(i, part.collider->ComputeWorldShape());
+            const WorldShape shape = part.collider->ComputeWorldShape();
+            Place(i, shape, shape.Bounds());
             moved_ = std::max(moved_, glm::length(hot.center - before));
         }
         else if (hot.bodySlot >= 0)

@@ -183,7 +183,7 @@ class PhysicsSystem : public WorldSystem
     void Dispatch();
     void Deliver(const Event& event, bool toA, HookGuard& guard);
     int64_t FindPart(uint64_t serial) const;
-    void Place(size_t index, const WorldShape& shape);
+    void Place(size_t index, const WorldShape& shape, const Aabb& bounds);
     WorldShape ShapeOf(const Hot& hot) const
     {
         return hot.box < 0 ? WorldShape::Sphere(hot.center, hot.radius)
