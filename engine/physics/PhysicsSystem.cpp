@@ -438,30 +438,53 @@ void PhysicsSystem::ResolveSolids()
         }
     }
 
-    bool anyPush = false;
+    pushedTransforms_.clear();
     for (const BodyState& state : bodies_)
     {
         if (state.push != glm::vec3(0.0f))
         {
-            anyPush = true;
             moved_ = std::max(moved_, glm::length(state.push));
             Transform& t = state.body->GetTransform();
             t.SetPosition(t.Position() + state.push);
+            pushedTransforms_.push_back(&t);
         }
     }
-    if (!anyPush)
+    if (pushedTransforms_.empty())
     {
         return;
     }
+    // Colliders under a parent (a hero's child range) move when the parent or
+    // anything above it was pushed. A few pushes are looked up on the way up;
+    // with many, every such collider is placed again.
+    constexpr size_t kPushesLookedUp = 8;
+    auto underPush = [this, kPushesLookedUp](const Transform& start)
+    {
+        if (pushedTransforms_.size() > kPushesLookedUp)
+        {
+            return true;
+        }
+        for (const Transform* t = &start; t; t = t->Parent())
+        {
+            if (std::find(pushedTransforms_.begin(), pushedTransforms_.end(), t) != pushedTransforms_.end())
+            {
+                return true;
+            }
+        }
+        return false;
+    };
     // Triggers are found from the final places. A pushed top-level body just
-    // slides; colliders under a parent (a hero's child range) are placed again
-    // since their parent may have been pushed.
+    // slides; colliders under a parent that moved are placed again.
     for (size_t i = 0; i < parts_.size(); ++i)
     {
         Part& part = parts_[i];
         Hot& hot = hot_[i];
-        if (part.object->GetTransform().Parent())
+        const Transform& transform = part.object->GetTransform();
+        if (transform.Parent())
         {
+            if (!underPush(transform))
+            {
+                continue;
+            }
             const glm::vec3 before = hot.center;
             const WorldShape shape = part.collider->ComputeWorldShape();
             Place(i, shape, shape.Bounds());

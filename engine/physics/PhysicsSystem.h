@@ -31,6 +31,7 @@ namespace engine
 
 class HookGuard;
 class RigidBody;
+class Transform;
 class World;
 
 struct PhysicsSettings
@@ -227,6 +228,7 @@ class PhysicsSystem : public WorldSystem
     std::vector<Hot> hot_;    // one per part
     std::vector<WorldShape> boxes_;
     std::vector<BodyState> bodies_;
+    std::vector<const Transform*> pushedTransforms_;
     std::vector<Role> roles_; // one per part, apart so pair filtering reads a byte
     // One per part: its object's layer as a bit, and the layers it meets.
     struct LayerBits
