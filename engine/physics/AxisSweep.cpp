@@ -19,27 +19,26 @@ void AxisSweep::Add(const GridBox& box, uint32_t id, uint8_t tags, uint8_t group
 
 void AxisSweep::Finish()
 {
+    // Sorted as (left edge, Add position) pairs, small to move about.
     const size_t n = added_.size();
-    auto byLeftEdge = [](const Item& a, const Item& b) { return a.box.minX < b.box.minX; };
     bool sorted = false;
-    if (rank_.size() == n)
+    if (keys_.size() == n)
     {
         // Same count as last time: most likely the same items a little moved.
         // Insertion sort from the old order, given up once it works too hard.
-        sorted_.resize(n);
-        for (size_t k = 0; k < n; ++k)
+        for (Key& key : keys_)
         {
-            sorted_[k] = added_[rank_[k]];
+            key.minX = added_[key.order].box.minX;
         }
         size_t budget = 8 * n + 64;
         sorted = true;
         for (size_t k = 1; k < n && sorted; ++k)
         {
-            const Item item = sorted_[k];
+            const Key key = keys_[k];
             size_t m = k;
-            while (m > 0 && item.box.minX < sorted_[m - 1].box.minX)
+            while (m > 0 && key.minX < keys_[m - 1].minX)
             {
-                sorted_[m] = sorted_[m - 1];
+                keys_[m] = keys_[m - 1];
                 --m;
                 if (--budget == 0)
                 {
@@ -47,23 +46,22 @@ void AxisSweep::Finish()
                     break;
                 }
             }
-            sorted_[m] = item;
+            keys_[m] = key;
         }
     }
     if (!sorted)
     {
-        sorted_ = added_;
-        std::sort(sorted_.begin(), sorted_.end(), byLeftEdge);
-    }
-    rank_.resize(n);
-    for (size_t k = 0; k < n; ++k)
-    {
-        rank_[k] = sorted_[k].order;
+        keys_.resize(n);
+        for (size_t k = 0; k < n; ++k)
+        {
+            keys_[k] = Key{added_[k].box.minX, static_cast<uint32_t>(k)};
+        }
+        std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) { return a.minX < b.minX; });
     }
 
     // Split by group, keeping the order within each.
     uint32_t counts[kGroupCount] = {};
-    for (const Item& item : sorted_)
+    for (const Item& item : added_)
     {
         ++counts[item.group];
     }
@@ -82,8 +80,9 @@ void AxisSweep::Finish()
     grouped_.resize(n);
     uint32_t fill[kGroupCount];
     std::copy(std::begin(groupStart_), std::begin(groupStart_) + kGroupCount, std::begin(fill));
-    for (const Item& item : sorted_)
+    for (const Key& key : keys_)
     {
+        const Item& item = added_[key.order];
         grouped_[fill[item.group]++] = item;
     }
 }

@@ -58,7 +58,16 @@ class AxisSweep
         }
     }
 
-    size_t Size() const { return sorted_.size(); }
+    // visit(box, id, tags) for each item, in Add order.
+    template <class Visit> void ForEachAdded(Visit&& visit) const
+    {
+        for (const Item& item : added_)
+        {
+            visit(item.box, item.id, item.tags);
+        }
+    }
+
+    size_t Size() const { return added_.size(); }
 
   private:
     struct Item
@@ -129,10 +138,15 @@ class AxisSweep
         }
     }
 
-    std::vector<Item> added_;    // this build, in Add order
-    std::vector<Item> sorted_;   // by box.minX
-    std::vector<Item> grouped_;  // by group, each by box.minX
-    std::vector<uint32_t> rank_; // the last build's sorted order, as Add positions
+    struct Key
+    {
+        float minX;
+        uint32_t order;
+    };
+
+    std::vector<Item> added_;   // this build, in Add order
+    std::vector<Key> keys_;     // by minX; kept as the next build's first guess
+    std::vector<Item> grouped_; // by group, each by box.minX
     uint32_t groupStart_[kGroupCount + 1] = {};
     std::vector<uint8_t> present_; // groups with items, ascending
 };

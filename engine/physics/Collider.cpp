@@ -51,15 +51,27 @@ RigidBody* Collider::FindBodyAbove() const
 
 bool Collider::PlaceForStep()
 {
-    const Transform& t = GetTransform();
-    if (t.Parent())
+    PlacedFrom from{};
+    int level = 0;
+    const Transform* t = &GetTransform();
+    for (; t && level < PlacedFrom::kLevels; t = t->Parent(), ++level)
     {
-        // What is above may have moved without this transform knowing.
+        from.chain[level] = t;
+        const glm::vec3 p = t->LocalPosition();
+        const glm::quat r = t->LocalRotation();
+        const glm::vec3 k = t->LocalScale();
+        float* out = from.locals[level];
+        out[0] = p.x, out[1] = p.y, out[2] = p.z;
+        out[3] = r.w, out[4] = r.x, out[5] = r.y, out[6] = r.z;
+        out[7] = k.x, out[8] = k.y, out[9] = k.z;
+    }
+    if (t)
+    {
+        // Deeper than the key holds: placed every time.
         placedKept_ = false;
     }
     else
     {
-        PlacedFrom from{t.LocalPosition(), t.LocalRotation(), t.LocalScale(), glm::vec3(0.0f), glm::vec3(0.0f)};
         if (shape_ == ColliderShape::Sphere)
         {
             const auto& sphere = static_cast<const SphereCollider&>(*this);
@@ -72,7 +84,9 @@ bool Collider::PlaceForStep()
             from.center = box.center;
             from.size = box.size;
         }
-        static_assert(sizeof(PlacedFrom) == 16 * sizeof(float), "compared as bytes: no padding");
+        static_assert(sizeof(PlacedFrom) == PlacedFrom::kLevels * sizeof(void*) +
+                                                (PlacedFrom::kLevels * 10 + 6) * sizeof(float),
+                      "compared as bytes: no padding");
         if (placedKept_ && std::memcmp(&from, &placedFrom_, sizeof from) == 0)
         {
             return placedFinite_;

@@ -28,6 +28,7 @@ namespace engine
 
 class PhysicsSystem;
 class RigidBody;
+class Transform;
 
 class Collider : public Component
 {
@@ -62,12 +63,14 @@ class Collider : public Component
     // when the result is not a finite shape.
     bool PlaceForStep();
 
-    // What a top-level collider's shape is made of, bit for bit.
+    // What a collider's shape is made of, bit for bit: its fields and the
+    // local values of its transform and of those above it (the world place
+    // is worked out from them alone).
     struct PlacedFrom
     {
-        glm::vec3 position;
-        glm::quat rotation;
-        glm::vec3 scale;
+        static constexpr int kLevels = 3; // the object and up to two above it
+        const Transform* chain[kLevels];  // null above the top
+        float locals[kLevels][10];        // position, rotation, scale
         glm::vec3 center;
         glm::vec3 size; // a sphere's radius in x
     };
@@ -87,8 +90,8 @@ class Collider : public Component
     // before a disable/enable between two steps is not mistaken for a stay.
     uint32_t epoch_ = 0;
     bool warnedNotFinite_ = false;
-    // The last step's placed shape. Walls and pickups stand still: for a
-    // top-level collider whose transform and fields read the same as last
+    // The last step's placed shape. Walls, pickups and idle enemies stand
+    // still: for a collider whose transforms and fields read the same as last
     // time, comparing them is much cheaper than placing the shape again.
     PlacedFrom placedFrom_{};
     WorldShape placed_;

@@ -305,7 +305,6 @@ void PhysicsSystem::FindCandidates()
     // Their boxes are grown by the margin, so this one walk also finds every
     // trigger pair they can end up in as long as no push exceeds it.
     grown_ = bodies_.empty() ? 0.0f : margin_;
-    grid_.Begin(settings_.cellSize);
     sweep_.Begin();
     for (size_t i = 0; i < parts_.size(); ++i)
     {
@@ -318,7 +317,6 @@ void PhysicsSystem::FindCandidates()
             box.max += glm::vec3(grown_, 0.0f, grown_);
         }
         const uint8_t tags = role == Role::Trigger ? kTriggerTag : (role == Role::Body ? kBodyTag : 0);
-        grid_.Add(FlatBox(box), static_cast<uint32_t>(i), tags);
         sweep_.Add(FlatBox(box), static_cast<uint32_t>(i), tags, SweepGroup(i, tags != 0));
     }
     sweep_.Finish();
@@ -345,13 +343,30 @@ void PhysicsSystem::FindCandidates()
                                    SolidContact{{}, ri == Role::Body ? IndexPair{i, j} : IndexPair{j, i}});
                            }
                        });
-    if (solidFound_.empty())
-    {
-        return;
-    }
     // Contacts are resolved one after another, each seeing the pushes before
     // it, so their order decides where bodies end up: it stays the order the
-    // cell grid walks them in, whatever finds them.
+    // cell grid walks them in, whatever finds them. Only contacts that share
+    // a body see each other's pushes; when none do, any order gives the same.
+    contactsOf_.assign(bodies_.size(), 0);
+    bool shared = false;
+    for (const SolidContact& contact : solidFound_)
+    {
+        for (const uint32_t part : {contact.pair.a, contact.pair.b})
+        {
+            const int32_t slot = hot_[part].bodySlot;
+            shared = shared || (slot >= 0 && ++contactsOf_[static_cast<size_t>(slot)] > 1);
+        }
+    }
+    if (!shared)
+    {
+        for (const SolidContact& contact : solidFound_)
+        {
+            solidPairs_.push_back(contact.pair);
+        }
+        return;
+    }
+    grid_.Begin(settings_.cellSize);
+    sweep_.ForEachAdded([this](const GridBox& box, uint32_t id, uint8_t tags) { grid_.Add(box, id, tags); });
     grid_.Layout();
     for (SolidContact& contact : solidFound_)
     {

@@ -246,6 +246,7 @@ class PhysicsSystem : public WorldSystem
     AxisSweep sweep_;     // finds the pairs
     SpatialHashGrid grid_; // only laid out, for the order contacts are resolved in
     std::vector<SolidContact> solidFound_;
+    std::vector<uint8_t> contactsOf_; // per body slot, up to two
     std::vector<IndexPair> solidPairs_;        // contacts, the body first
     std::vector<IndexPair> triggerCandidates_; // grid pairs with a trigger, before the exact test
     std::vector<IndexPair> foundPairs_;

@@ -225,9 +225,14 @@ class SpatialHashGrid
 
     int CellOf(float v) const
     {
-        // Clamped so a far-off coordinate cannot overflow the cell index.
-        const float c = std::floor(v * inverseCell_);
-        return static_cast<int>(c < -1.0e9f ? -1.0e9f : (c > 1.0e9f ? 1.0e9f : c));
+        // Clamped so a far-off coordinate cannot overflow the cell index
+        // (before rounding down: the bounds are whole numbers, so the same
+        // cell comes out), then rounded down by truncating and stepping back
+        // below zero, cheaper than floor without SSE4.1 and exact at any size.
+        float c = v * inverseCell_;
+        c = c < -1.0e9f ? -1.0e9f : (c > 1.0e9f ? 1.0e9f : c);
+        const int i = static_cast<int>(c);
+        return i - (c < static_cast<float>(i) ? 1 : 0);
     }
     uint32_t Bucket(int cx, int cz) const
     {
