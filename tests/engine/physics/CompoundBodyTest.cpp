@@ -232,3 +232,54 @@ TEST_F(CompoundBodyTest, MembershipFollowsTheTree)
 }
 
 } // namespace
+
+namespace
+{
+
+// Colliders keep their placed shape while their transforms and fields read
+// the same; what moves a collider without touching its own transform must
+// still move it.
+TEST_F(CompoundBodyTest, ACollidersPlaceFollowsEverythingAboveIt)
+{
+    SceneObject& zone = MakeSphere(world, "Zone", {10, 0, 0}, 1.0f, true);
+    Listen(zone, journal);
+    SceneObject& far = world.CreateObject("Far");
+    far.GetTransform().SetPosition({-10, 0, 0});
+    SceneObject& top = world.CreateObject("Top");
+    SceneObject& middle = world.CreateObject("Middle", &top.GetTransform());
+    SceneObject& probe = MakeSphere(world, "Probe", {}, 0.5f, false);
+    probe.GetTransform().SetParent(&middle.GetTransform(), false);
+    StepOnce(world);
+    EXPECT_TRUE(Take(journal).empty());
+
+    // Only the top of the chain moves: the probe comes into the zone.
+    top.GetTransform().SetPosition({10, 0, 0});
+    StepOnce(world);
+    EXPECT_EQ(Take(journal), (Journal{"Zone enter Probe"}));
+
+    // Hung under another parent with the same local values: a new place.
+    probe.GetTransform().SetParent(&far.GetTransform(), false);
+    StepOnce(world);
+    EXPECT_EQ(Take(journal), (Journal{"Zone exit Probe"}));
+
+    // Back in, then its own radius shrinks until it no longer reaches.
+    probe.GetTransform().SetParent(&middle.GetTransform(), false);
+    probe.GetTransform().SetLocalPosition({-1.4f, 0, 0});
+    StepOnce(world);
+    EXPECT_EQ(Take(journal), (Journal{"Zone enter Probe"}));
+    probe.GetComponent<SphereCollider>()->radius = 0.3f;
+    StepOnce(world);
+    EXPECT_EQ(Take(journal), (Journal{"Zone exit Probe"}));
+
+    // Deeper than the three levels kept: the top of a four-level chain moves it.
+    SceneObject& root = world.CreateObject("Root");
+    top.GetTransform().SetParent(&root.GetTransform(), false);
+    probe.GetTransform().SetLocalPosition({});
+    StepOnce(world);
+    EXPECT_EQ(Take(journal), (Journal{"Zone enter Probe"}));
+    root.GetTransform().SetPosition({5, 0, 0});
+    StepOnce(world);
+    EXPECT_EQ(Take(journal), (Journal{"Zone exit Probe"}));
+}
+
+} // namespace
