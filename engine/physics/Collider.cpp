@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace engine
@@ -51,7 +52,7 @@ RigidBody* Collider::FindBodyAbove() const
 
 bool Collider::PlaceForStep()
 {
-    PlacedFrom from{};
+    PlacedFrom from;
     int level = 0;
     const Transform* t = &GetTransform();
     for (; t && level < PlacedFrom::kLevels; t = t->Parent(), ++level)
@@ -72,11 +73,15 @@ bool Collider::PlaceForStep()
     }
     else
     {
+        for (int rest = level; rest < PlacedFrom::kLevels; ++rest)
+        {
+            from.chain[rest] = nullptr;
+        }
         if (shape_ == ColliderShape::Sphere)
         {
             const auto& sphere = static_cast<const SphereCollider&>(*this);
             from.center = sphere.center;
-            from.size.x = sphere.radius;
+            from.size = glm::vec3(sphere.radius, 0.0f, 0.0f);
         }
         else
         {
@@ -84,14 +89,16 @@ bool Collider::PlaceForStep()
             from.center = box.center;
             from.size = box.size;
         }
-        static_assert(sizeof(PlacedFrom) == PlacedFrom::kLevels * sizeof(void*) +
-                                                (PlacedFrom::kLevels * 10 + 6) * sizeof(float),
+        // The chain says how many levels there are, so only those are compared.
+        static_assert(offsetof(PlacedFrom, locals) == 6 * sizeof(float) + PlacedFrom::kLevels * sizeof(void*) &&
+                          sizeof(PlacedFrom::locals[0]) == 10 * sizeof(float),
                       "compared as bytes: no padding");
-        if (placedKept_ && std::memcmp(&from, &placedFrom_, sizeof from) == 0)
+        const size_t used = offsetof(PlacedFrom, locals) + static_cast<size_t>(level) * sizeof(from.locals[0]);
+        if (placedKept_ && std::memcmp(&from, &placedFrom_, used) == 0)
         {
             return placedFinite_;
         }
-        placedFrom_ = from;
+        std::memcpy(&placedFrom_, &from, used);
         placedKept_ = true;
     }
     placed_ = ComputeWorldShape();

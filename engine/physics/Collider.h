@@ -69,10 +69,10 @@ class Collider : public Component
     struct PlacedFrom
     {
         static constexpr int kLevels = 3; // the object and up to two above it
-        const Transform* chain[kLevels];  // null above the top
-        float locals[kLevels][10];        // position, rotation, scale
         glm::vec3 center;
-        glm::vec3 size; // a sphere's radius in x
+        glm::vec3 size;                  // a sphere's radius in x
+        const Transform* chain[kLevels]; // null above the top
+        float locals[kLevels][10];       // position, rotation, scale; only the levels in chain count
     };
 
     ColliderShape shape_;

@@ -225,7 +225,8 @@ void PhysicsSystem::GatherParts()
         }
         // Its own object's body, else the nearest above.
         RigidBody* body = c->body_.Get();
-        if (!body && part.object->GetTransform().Parent())
+        part.parented = part.object->GetTransform().Parent() != nullptr;
+        if (!body && part.parented)
         {
             body = BodyAbove(*c);
         }
@@ -311,7 +312,7 @@ void PhysicsSystem::FindCandidates()
         const Role role = roles_[i];
         Aabb box = parts_[i].bounds;
         if (grown_ > 0.0f &&
-            (role == Role::Body || parts_[i].object->GetTransform().Parent() || hot_[i].bodySlot >= 0))
+            (role == Role::Body || parts_[i].parented || hot_[i].bodySlot >= 0))
         {
             box.min -= glm::vec3(grown_, 0.0f, grown_);
             box.max += glm::vec3(grown_, 0.0f, grown_);
@@ -493,10 +494,9 @@ void PhysicsSystem::ResolveSolids()
     {
         Part& part = parts_[i];
         Hot& hot = hot_[i];
-        const Transform& transform = part.object->GetTransform();
-        if (transform.Parent())
+        if (part.parented)
         {
-            if (!underPush(transform))
+            if (!underPush(part.object->GetTransform()))
             {
                 continue;
             }

@@ -123,6 +123,7 @@ class PhysicsSystem : public WorldSystem
         // touching them, and components added during the step wait for the next.
         uint32_t componentCount;
         bool listens;
+        bool parented; // its object has a parent
         uint64_t serial;
         uint32_t epoch;
         Role role;
