@@ -11,12 +11,6 @@ void AxisSweep::Begin()
     added_.clear();
 }
 
-void AxisSweep::Add(const GridBox& box, uint32_t id, uint8_t tags, uint8_t group)
-{
-    assert(group < kGroupCount && "sweep groups are below kGroupCount");
-    added_.push_back(Item{box, id, static_cast<uint32_t>(added_.size()), tags, group});
-}
-
 void AxisSweep::Finish()
 {
     // Sorted as (left edge, Add position) pairs, small to move about.

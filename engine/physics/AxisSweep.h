@@ -19,6 +19,7 @@
 // Use: Begin(), Add(box, id, tags, group) for each item, Finish(), then ForEachPair.
 #include "engine/physics/SpatialHashGrid.h"
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +32,11 @@ class AxisSweep
     static constexpr int kGroupCount = 64;
 
     void Begin();
-    void Add(const GridBox& box, uint32_t id, uint8_t tags = 1, uint8_t group = 0);
+    void Add(const GridBox& box, uint32_t id, uint8_t tags = 1, uint8_t group = 0)
+    {
+        assert(group < kGroupCount && "sweep groups are below kGroupCount");
+        added_.push_back(Item{box, id, static_cast<uint32_t>(added_.size()), tags, group});
+    }
     void Finish();
 
     // Calls visit(firstId, secondId) once for each pair of items whose boxes
