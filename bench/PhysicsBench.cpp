@@ -1,5 +1,6 @@
 // One physics step of a crowd on the ground plane, ours against Bullet's
-// collision world on the same workload, at 100, 1,000 and 10,000 colliders.
+// collision world on the same workload, at 100, 1,000 and 10,000 colliders;
+// and ours alone on a field laid out like a match's (PhysicsStepMatchField).
 //
 // Workload: 10% large trigger spheres (radius 3, attack and pick-up ranges),
 // 90% small solid bodies (radius 0.5, heroes and enemies), spread at one
@@ -12,6 +13,7 @@
 // enters and exits). Bullet: the same moves written into btCollisionObjects,
 // then btCollisionWorld::performDiscreteCollisionDetection over a
 // btDbvtBroadphase (AABB update, pair cache, narrowphase manifolds).
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
@@ -23,8 +25,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -219,5 +224,122 @@ void PhysicsStepBullet(benchmark::State& state)
     }
 }
 BENCHMARK(PhysicsStepBullet)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A field like a match's, the arg giving how many characters walk it: a wall
+// ring and inner walls (static boxes), pickups (static triggers, one per
+// character), and characters built as the game builds them: a body on the
+// root, a solid body collider and an attack range on children, and a sense
+// range on a layer that meets only the hero's body. One hero, the rest
+// enemies; every character walks, most of them slowly, some stand still.
+void PhysicsStepMatchField(benchmark::State& state)
+{
+    engine::RegisterPhysicsTypes();
+    constexpr int kSense = 9;
+    constexpr int kHeroBody = 10;
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("starbadge-physics-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "layers.json") << R"({"layers": {"Default": 0, "EnemySense": 9, "HeroBody": 10},
+                                             "meets": {"EnemySense": ["HeroBody"]}})";
+    const int characters = static_cast<int>(state.range(0));
+    {
+        engine::World world(engine::WorldSettings{.assetDir = dir});
+        world.AddSystem<engine::PhysicsSystem>(world);
+        const float side = 8.0f * std::sqrt(static_cast<float>(characters)) + 20.0f;
+        auto wall = [&](glm::vec3 center, glm::vec3 size)
+        {
+            engine::SceneObject& o = world.CreateObject("Wall");
+            o.GetTransform().SetPosition(center);
+            o.AddComponent<engine::BoxCollider>().size = size;
+        };
+        wall({side / 2, 1, 0}, {side, 2, 1});
+        wall({side / 2, 1, side}, {side, 2, 1});
+        wall({0, 1, side / 2}, {1, 2, side});
+        wall({side, 1, side / 2}, {1, 2, side});
+        std::mt19937 random(99u + static_cast<unsigned>(characters));
+        std::uniform_real_distribution<float> place(2.0f, side - 2.0f);
+        for (int i = 0; i < characters / 2 + 4; ++i)
+        {
+            wall({place(random), 1, place(random)}, {4, 2, 0.5f});
+        }
+        int64_t inside = 0;
+        for (int i = 0; i < characters; ++i)
+        {
+            engine::SceneObject& pickup = world.CreateObject("Pickup");
+            pickup.GetTransform().SetPosition({place(random), 0.5f, place(random)});
+            auto& zone = pickup.AddComponent<engine::SphereCollider>();
+            zone.radius = 0.75f;
+            zone.isTrigger = true;
+            pickup.AddComponent<RangeCounter>().inside = &inside;
+        }
+        std::vector<engine::RigidBody*> bodies;
+        std::vector<glm::vec3> heading;
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        for (int i = 0; i < characters; ++i)
+        {
+            const bool hero = i == 0;
+            engine::SceneObject& root = world.CreateObject(hero ? "Hero" : "Enemy");
+            root.GetTransform().SetPosition({place(random), 0, place(random)});
+            bodies.push_back(&root.AddComponent<engine::RigidBody>());
+            engine::SceneObject& body = world.CreateObject("Body", &root.GetTransform());
+            body.GetTransform().SetLocalPosition({0, 0.5f, 0});
+            body.AddComponent<engine::SphereCollider>().radius = 0.5f;
+            if (hero)
+            {
+                body.SetLayer(kHeroBody);
+            }
+            engine::SceneObject& range = world.CreateObject("Range", &root.GetTransform());
+            auto& reach = range.AddComponent<engine::SphereCollider>();
+            reach.radius = hero ? 2.5f : 1.5f;
+            reach.isTrigger = true;
+            range.AddComponent<RangeCounter>().inside = &inside;
+            if (!hero)
+            {
+                engine::SceneObject& sense = world.CreateObject("Sense", &root.GetTransform());
+                sense.SetLayer(kSense);
+                auto& view = sense.AddComponent<engine::SphereCollider>();
+                view.radius = 8.0f;
+                view.isTrigger = true;
+                sense.AddComponent<RangeCounter>().inside = &inside;
+            }
+            // A third stand still, the rest walk at up to 0.06 m a step.
+            const float speed = i % 3 == 2 ? 0.0f : 0.06f;
+            heading.push_back(glm::normalize(glm::vec3(unit(random), 0, unit(random)) + glm::vec3(1e-3f)) * speed);
+        }
+        auto step = [&]
+        {
+            for (size_t i = 0; i < bodies.size(); ++i)
+            {
+                if (heading[i] == glm::vec3(0.0f))
+                {
+                    continue;
+                }
+                engine::Transform& t = bodies[i]->GetTransform();
+                glm::vec3 next = t.Position() + heading[i];
+                if (next.x < 1.5f || next.x > side - 1.5f || next.z < 1.5f || next.z > side - 1.5f)
+                {
+                    heading[i] = -heading[i];
+                    next = t.Position() + heading[i];
+                }
+                bodies[i]->MoveTo(next);
+            }
+            world.StepWith(0.02);
+        };
+        for (int warm = 0; warm < 10; ++warm)
+        {
+            step();
+        }
+        for (auto _ : state)
+        {
+            step();
+            benchmark::DoNotOptimize(inside);
+        }
+        state.counters["insideRanges"] = static_cast<double>(inside);
+        state.counters["colliders"] =
+            static_cast<double>(world.GetSystem<engine::PhysicsSystem>()->ColliderCount());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(PhysicsStepMatchField)->Arg(12)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 } // namespace
