@@ -43,7 +43,8 @@ class AxisSweep
     // touch, whose tags together include a bit of `anyTags` and whose groups
     // meet (groupsMeet(g, h) with g <= h; a group with itself included); the
     // first id is the one added first.
-    template <class Meets, class Visit> void ForEachPair(uint8_t anyTags, Meets&& groupsMeet, Visit&& visit) const
+    template <class Meets, class Visit>
+    void ForEachPair(uint8_t anyTags, Meets&& groupsMeet, Visit&& visit) const
     {
         for (size_t p = 0; p < present_.size(); ++p)
         {

@@ -306,44 +306,70 @@ void PhysicsSystem::FindCandidates()
     // Their boxes are grown by the margin, so this one walk also finds every
     // trigger pair they can end up in as long as no push exceeds it.
     grown_ = bodies_.empty() ? 0.0f : margin_;
-    sweep_.Begin();
+    const bool sweep = parts_.size() <= settings_.sweepUpTo;
+    if (sweep)
+    {
+        sweep_.Begin();
+    }
+    else
+    {
+        grid_.Begin(settings_.cellSize);
+    }
     for (size_t i = 0; i < parts_.size(); ++i)
     {
         const Role role = roles_[i];
         Aabb box = parts_[i].bounds;
-        if (grown_ > 0.0f &&
-            (role == Role::Body || parts_[i].parented || hot_[i].bodySlot >= 0))
+        if (grown_ > 0.0f && (role == Role::Body || parts_[i].parented || hot_[i].bodySlot >= 0))
         {
             box.min -= glm::vec3(grown_, 0.0f, grown_);
             box.max += glm::vec3(grown_, 0.0f, grown_);
         }
         const uint8_t tags = role == Role::Trigger ? kTriggerTag : (role == Role::Body ? kBodyTag : 0);
-        sweep_.Add(FlatBox(box), static_cast<uint32_t>(i), tags, SweepGroup(i, tags != 0));
+        if (sweep)
+        {
+            sweep_.Add(FlatBox(box), static_cast<uint32_t>(i), tags, SweepGroup(i, tags != 0));
+        }
+        else
+        {
+            grid_.Add(FlatBox(box), static_cast<uint32_t>(i), tags);
+        }
     }
-    sweep_.Finish();
 
     // Pairs with a trigger are kept for the exact test once pushes are done;
     // a body with another body or a static is a contact to resolve, the body
     // first. Statics never meet statics, ghosts only meet triggers.
-    sweep_.ForEachPair(kTriggerTag | kBodyTag, GroupsMeet(),
-                       [this](uint32_t i, uint32_t j)
-                       {
-                           if (hot_[i].owner == hot_[j].owner || !LayersMeet(i, j))
-                           {
-                               return;
-                           }
-                           const Role ri = roles_[i];
-                           const Role rj = roles_[j];
-                           if (ri == Role::Trigger || rj == Role::Trigger)
-                           {
-                               triggerCandidates_.push_back(IndexPair{i, j});
-                           }
-                           else if (ri != Role::Ghost && rj != Role::Ghost)
-                           {
-                               solidFound_.push_back(
-                                   SolidContact{{}, ri == Role::Body ? IndexPair{i, j} : IndexPair{j, i}});
-                           }
-                       });
+    auto onPair = [this](uint32_t i, uint32_t j)
+    {
+        if (hot_[i].owner == hot_[j].owner || !LayersMeet(i, j))
+        {
+            return;
+        }
+        const Role ri = roles_[i];
+        const Role rj = roles_[j];
+        if (ri == Role::Trigger || rj == Role::Trigger)
+        {
+            triggerCandidates_.push_back(IndexPair{i, j});
+        }
+        else if (ri != Role::Ghost && rj != Role::Ghost)
+        {
+            solidFound_.push_back(SolidContact{{}, ri == Role::Body ? IndexPair{i, j} : IndexPair{j, i}});
+        }
+    };
+    if (!sweep)
+    {
+        // A crowd: the grid's walk costs the same per item at any density and
+        // hands the contacts out in its own order already.
+        grid_.Finish();
+        grid_.ForEachPair(kTriggerTag | kBodyTag, onPair);
+        for (const SolidContact& contact : solidFound_)
+        {
+            solidPairs_.push_back(contact.pair);
+        }
+        return;
+    }
+    sweep_.Finish();
+    sweep_.ForEachPair(kTriggerTag | kBodyTag, GroupsMeet(), onPair);
+
     // Contacts are resolved one after another, each seeing the pushes before
     // it, so their order decides where bodies end up: it stays the order the
     // cell grid walks them in, whatever finds them. Only contacts that share
@@ -531,22 +557,36 @@ void PhysicsSystem::FindTriggerPairs()
         // Something was pushed further than the boxes were grown: walk again
         // from the final places (rare: a teleport into a crowd).
         triggerCandidates_.clear();
-        sweep_.Begin();
-        for (size_t i = 0; i < parts_.size(); ++i)
+        auto onPair = [this](uint32_t i, uint32_t j)
         {
-            const bool trigger = roles_[i] == Role::Trigger;
-            sweep_.Add(FlatBox(parts_[i].bounds), static_cast<uint32_t>(i), trigger ? kTriggerTag : 0,
-                       SweepGroup(i, trigger));
+            if (hot_[i].owner != hot_[j].owner && LayersMeet(i, j))
+            {
+                triggerCandidates_.push_back(IndexPair{i, j});
+            }
+        };
+        if (parts_.size() <= settings_.sweepUpTo)
+        {
+            sweep_.Begin();
+            for (size_t i = 0; i < parts_.size(); ++i)
+            {
+                const bool trigger = roles_[i] == Role::Trigger;
+                sweep_.Add(FlatBox(parts_[i].bounds), static_cast<uint32_t>(i), trigger ? kTriggerTag : 0,
+                           SweepGroup(i, trigger));
+            }
+            sweep_.Finish();
+            sweep_.ForEachPair(kTriggerTag, GroupsMeet(), onPair);
         }
-        sweep_.Finish();
-        sweep_.ForEachPair(kTriggerTag, GroupsMeet(),
-                           [this](uint32_t i, uint32_t j)
-                           {
-                               if (hot_[i].owner != hot_[j].owner && LayersMeet(i, j))
-                               {
-                                   triggerCandidates_.push_back(IndexPair{i, j});
-                               }
-                           });
+        else
+        {
+            grid_.Begin(settings_.cellSize);
+            for (size_t i = 0; i < parts_.size(); ++i)
+            {
+                grid_.Add(FlatBox(parts_[i].bounds), static_cast<uint32_t>(i),
+                          roles_[i] == Role::Trigger ? kTriggerTag : 0);
+            }
+            grid_.Finish();
+            grid_.ForEachPair(kTriggerTag, onPair);
+        }
     }
 
     // The exact test from the final places.

@@ -39,6 +39,11 @@ struct PhysicsSettings
     int solverIterations = 4; // push passes over the solid contacts of a step
     float cellSize = 0.0f;    // broadphase cell edge in metres; 0 picks one from the collider sizes each step
     float separation = 1e-4f; // pushed bodies end this far apart so resting contact is not overlap
+    // Up to this many colliders a sweep finds the pairs and the grid is only
+    // laid out, for the order contacts are resolved in; a larger crowd is
+    // walked by the grid, whose cost per item does not grow with density.
+    // Either way a step comes out the same.
+    size_t sweepUpTo = 640;
 };
 
 enum class TriggerQuery
@@ -244,8 +249,8 @@ class PhysicsSystem : public WorldSystem
         SpatialHashGrid::WalkKey key;
         IndexPair pair;
     };
-    AxisSweep sweep_;     // finds the pairs
-    SpatialHashGrid grid_; // only laid out, for the order contacts are resolved in
+    AxisSweep sweep_;
+    SpatialHashGrid grid_;
     std::vector<SolidContact> solidFound_;
     std::vector<uint8_t> contactsOf_; // per body slot, up to two
     std::vector<IndexPair> solidPairs_;        // contacts, the body first

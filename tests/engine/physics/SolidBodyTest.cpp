@@ -330,3 +330,71 @@ TEST_F(SolidBodyTest, TriggerReachedOnlyThroughAPushIsFoundInThatStep)
 }
 
 } // namespace
+
+namespace
+{
+
+// Small crowds are found by a sweep, large ones by the grid's walk; contacts
+// sharing a body are resolved in the walk's order either way. A crowd packed
+// into one spot, walls, a range on a child of a walking body and a zone: the
+// two must agree on every place, bit for bit, and on every trigger call.
+TEST(BroadphaseChoiceTest, SweepAndGridWalkGiveTheSameSteps)
+{
+    RegisterPhysicsTypes();
+    struct Run
+    {
+        World world;
+        Journal journal;
+        std::vector<SceneObject*> objects;
+    };
+    auto build = [](Run& run, size_t sweepUpTo)
+    {
+        PhysicsSettings settings;
+        settings.sweepUpTo = sweepUpTo;
+        run.world.AddSystem<PhysicsSystem>(run.world, settings);
+        World& world = run.world;
+        MakeBox(world, "North", {0, 0, 5.5f}, glm::vec3(12, 2, 1), false);
+        MakeBox(world, "East", {5.5f, 0, 0}, glm::vec3(1, 2, 12), false);
+        MakeBox(world, "Slant", {-3, 0, -3}, glm::vec3(6, 2, 1), false)
+            .GetTransform()
+            .SetRotation(glm::angleAxis(glm::radians(35.0f), glm::vec3(0, 1, 0)));
+        Listen(MakeSphere(world, "Zone", {2, 0, 2}, 1.5f, true), run.journal);
+        for (int i = 0; i < 24; ++i)
+        {
+            const float a = static_cast<float>(i) * 2.399f;
+            const float r = 0.4f * std::sqrt(static_cast<float>(i) / 24.0f);
+            SceneObject& body = i % 4 == 0 ? MakeBox(world, "B" + std::to_string(i), {r * std::cos(a), 0, r * std::sin(a)},
+                                                     glm::vec3(0.8f), false, Solid::Body)
+                                           : MakeSphere(world, "B" + std::to_string(i),
+                                                        {r * std::cos(a), 0, r * std::sin(a)}, 0.5f, false, Solid::Body);
+            run.objects.push_back(&body);
+        }
+        SceneObject& walker = MakeSphere(world, "Walker", {-4, 0, 3}, 0.5f, false, Solid::Body);
+        walker.AddComponent<Pusher>().step = {0.15f, 0, -0.05f};
+        SceneObject& range = MakeSphere(world, "Range", {}, 1.2f, true);
+        range.GetTransform().SetParent(&walker.GetTransform(), false);
+        Listen(range, run.journal);
+        run.objects.push_back(&walker);
+        run.objects.push_back(&range);
+    };
+    Run swept;
+    Run walked;
+    build(swept, PhysicsSettings{}.sweepUpTo);
+    build(walked, 0);
+    for (int step = 0; step < 60; ++step)
+    {
+        StepOnce(swept.world);
+        StepOnce(walked.world);
+        for (size_t i = 0; i < swept.objects.size(); ++i)
+        {
+            const glm::vec3 a = swept.objects[i]->GetTransform().Position();
+            const glm::vec3 b = walked.objects[i]->GetTransform().Position();
+            ASSERT_TRUE(a.x == b.x && a.z == b.z)
+                << swept.objects[i]->Name() << " at step " << step << ": " << a.x << ", " << a.z << " against "
+                << b.x << ", " << b.z;
+        }
+        ASSERT_EQ(Take(swept.journal), Take(walked.journal)) << "step " << step;
+    }
+}
+
+} // namespace
