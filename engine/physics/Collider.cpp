@@ -52,6 +52,13 @@ RigidBody* Collider::FindBodyAbove() const
 
 bool Collider::PlaceForStep()
 {
+    if (placeSkips_ != 0)
+    {
+        // Moved lately: likely to move again, so the key is not worth making.
+        --placeSkips_;
+        placedKept_ = false;
+        return PlaceNow();
+    }
     PlacedFrom from;
     int level = 0;
     const Transform* t = &GetTransform();
@@ -94,13 +101,22 @@ bool Collider::PlaceForStep()
                           sizeof(PlacedFrom::locals[0]) == 10 * sizeof(float),
                       "compared as bytes: no padding");
         const size_t used = offsetof(PlacedFrom, locals) + static_cast<size_t>(level) * sizeof(from.locals[0]);
-        if (placedKept_ && std::memcmp(&from, &placedFrom_, used) == 0)
+        if (placedKept_)
         {
-            return placedFinite_;
+            if (std::memcmp(&from, &placedFrom_, used) == 0)
+            {
+                return placedFinite_;
+            }
+            placeSkips_ = kPlaceSkipsAfterMove;
         }
         std::memcpy(&placedFrom_, &from, used);
         placedKept_ = true;
     }
+    return PlaceNow();
+}
+
+bool Collider::PlaceNow()
+{
     placed_ = ComputeWorldShape();
     placedFinite_ = placed_.IsFinite();
     if (placedFinite_)

@@ -62,6 +62,7 @@ class Collider : public Component
     // Places the collider for a step into placed_ and placedBounds_; false
     // when the result is not a finite shape.
     bool PlaceForStep();
+    bool PlaceNow();
 
     // What a collider's shape is made of, bit for bit: its fields and the
     // local values of its transform and of those above it (the world place
@@ -98,6 +99,9 @@ class Collider : public Component
     Aabb placedBounds_;
     bool placedKept_ = false; // placed_ is good while placedFrom_ holds
     bool placedFinite_ = false;
+    // Steps left in which the key is skipped after the collider was found moved.
+    static constexpr uint8_t kPlaceSkipsAfterMove = 4;
+    uint8_t placeSkips_ = 0;
 };
 
 } // namespace engine
