@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
+#include <functional>
 #include <utility>
 
 namespace game
@@ -28,15 +28,58 @@ bool SameAreas(const std::vector<BotView::Area>& a, const std::vector<BotView::A
                       { return x.at == y.at && x.radius == y.radius; });
 }
 
-// How far `p` lies outside the block (negative inside).
-float DistanceOutside(const BotView::Obstacle& block, glm::vec2 p)
+// A block with its turn worked out once, not for every cell it is measured against.
+struct TurnedBlock
 {
-    const glm::vec2 d = p - block.centre;
-    const float c = std::cos(block.angle);
-    const float s = std::sin(block.angle);
-    const glm::vec2 local{d.x * c + d.y * s, -d.x * s + d.y * c};
-    const glm::vec2 q = glm::abs(local) - block.halfSize;
-    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f);
+    glm::vec2 centre{0.0f};
+    glm::vec2 halfSize{0.0f};
+    float c = 1.0f;
+    float s = 0.0f;
+
+    explicit TurnedBlock(const BotView::Obstacle& block)
+        : centre(block.centre), halfSize(block.halfSize), c(std::cos(block.angle)), s(std::sin(block.angle))
+    {
+    }
+
+    // How far `p` lies outside the block (negative inside).
+    float DistanceOutside(glm::vec2 p) const
+    {
+        const glm::vec2 d = p - centre;
+        const glm::vec2 local{d.x * c + d.y * s, -d.x * s + d.y * c};
+        const glm::vec2 q = glm::abs(local) - halfSize;
+        return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f);
+    }
+};
+
+// The cells whose centres lie within `reach` of `at` along each axis, and a cell more for the
+// rounding: a test that cannot pass farther out is made only on these.
+struct CellSpan
+{
+    int x0 = 0;
+    int x1 = -1;
+    int y0 = 0;
+    int y1 = -1;
+};
+
+CellSpan SpanAround(glm::vec2 at, float reach, glm::vec2 origin, float cellSize, int width, int height)
+{
+    const auto span = [&](float centre, float low, int count, int& from, int& to)
+    {
+        const float first = std::floor((centre - reach - low) / cellSize - 0.5f) - 1.0f;
+        const float last = std::ceil((centre + reach - low) / cellSize - 0.5f) + 1.0f;
+        // Clamped while still a float, so a far or odd block makes no out-of-range int.
+        from = static_cast<int>(std::clamp(first, 0.0f, static_cast<float>(count)));
+        to = static_cast<int>(std::clamp(last, -1.0f, static_cast<float>(count - 1)));
+        if (!(first <= last))
+        {
+            from = 0;
+            to = -1;
+        }
+    };
+    CellSpan cells;
+    span(at.x, origin.x, width, cells.x0, cells.x1);
+    span(at.y, origin.y, height, cells.y0, cells.y1);
+    return cells;
 }
 
 } // namespace
@@ -71,22 +114,34 @@ void BotNavigator::See(const std::vector<BotView::Obstacle>& obstacles,
     height_ = static_cast<int>(std::ceil((high.y - low.y) / cellSize)) + 3;
     blocked_.assign(static_cast<size_t>(width_ * height_), 0);
     extra_.assign(static_cast<size_t>(width_ * height_), 0.0f);
-    for (int y = 0; y < height_; ++y)
+    // A cell is closed by any block and dear by any hazard, so each block and hazard marks the
+    // cells near it; a cell farther off than its reach and the clearance is never touched by it.
+    for (const BotView::Obstacle& obstacle : obstacles_)
     {
-        for (int x = 0; x < width_; ++x)
+        const TurnedBlock block(obstacle);
+        const CellSpan cells = SpanAround(block.centre, glm::length(block.halfSize) + clearance + cellSize,
+                                          origin_, cellSize, width_, height_);
+        for (int y = cells.y0; y <= cells.y1; ++y)
         {
-            const glm::vec2 centre = Centre({x, y});
-            for (const BotView::Obstacle& block : obstacles_)
+            for (int x = cells.x0; x <= cells.x1; ++x)
             {
-                if (DistanceOutside(block, centre) < clearance)
+                uint8_t& closed = blocked_[static_cast<size_t>(Index(x, y))];
+                if (!closed && block.DistanceOutside(Centre({x, y})) < clearance)
                 {
-                    blocked_[static_cast<size_t>(Index(x, y))] = 1;
-                    break;
+                    closed = 1;
                 }
             }
-            for (const BotView::Area& hazard : hazards_)
+        }
+    }
+    for (const BotView::Area& hazard : hazards_)
+    {
+        const CellSpan cells =
+            SpanAround(hazard.at, hazard.radius + clearance + cellSize, origin_, cellSize, width_, height_);
+        for (int y = cells.y0; y <= cells.y1; ++y)
+        {
+            for (int x = cells.x0; x <= cells.x1; ++x)
             {
-                if (glm::distance(centre, hazard.at) < hazard.radius + clearance)
+                if (glm::distance(Centre({x, y}), hazard.at) < hazard.radius + clearance)
                 {
                     extra_[static_cast<size_t>(Index(x, y))] = hazardCost;
                 }
@@ -177,11 +232,22 @@ bool BotNavigator::Search(glm::vec2 from, glm::vec2 to)
         return false;
     }
     const size_t cells = blocked_.size();
-    std::vector<float> cost(cells, std::numeric_limits<float>::max());
-    std::vector<int> parent(cells, -1);
-    std::vector<uint8_t> done(cells, 0);
+    if (nodes_.size() != cells || search_ == std::numeric_limits<uint32_t>::max())
+    {
+        nodes_.assign(cells, Node{});
+        search_ = 0;
+    }
+    const uint32_t search = ++search_;
+    // A cell not reached in this search costs the most there is, as if the grid were fresh.
+    const auto costOf = [&](int index)
+    {
+        const Node& node = nodes_[static_cast<size_t>(index)];
+        return node.reached == search ? node.cost : std::numeric_limits<float>::max();
+    };
+    // The open list is a min-heap over (estimate, cell), the order a priority queue keeps.
     using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    const std::greater<Entry> later;
+    open_.clear();
     const auto heuristic = [&](int x, int y)
     {
         const float dx = static_cast<float>(std::abs(x - goal->x));
@@ -190,21 +256,24 @@ bool BotNavigator::Search(glm::vec2 from, glm::vec2 to)
     };
     const int startIndex = Index(start->x, start->y);
     const int goalIndex = Index(goal->x, goal->y);
-    cost[static_cast<size_t>(startIndex)] = 0.0f;
-    open.push({heuristic(start->x, start->y), startIndex});
-    while (!open.empty())
+    nodes_[static_cast<size_t>(startIndex)] = Node{0.0f, -1, search, 0};
+    open_.push_back({heuristic(start->x, start->y), startIndex});
+    while (!open_.empty())
     {
-        const int index = open.top().second;
-        open.pop();
-        if (done[static_cast<size_t>(index)])
+        std::pop_heap(open_.begin(), open_.end(), later);
+        const int index = open_.back().second;
+        open_.pop_back();
+        Node& here = nodes_[static_cast<size_t>(index)];
+        if (here.done == search)
         {
             continue;
         }
-        done[static_cast<size_t>(index)] = 1;
+        here.done = search;
         if (index == goalIndex)
         {
             break;
         }
+        const float hereCost = here.cost;
         const int x = index % width_;
         const int y = index / width_;
         for (int dy = -1; dy <= 1; ++dy)
@@ -222,22 +291,24 @@ bool BotNavigator::Search(glm::vec2 from, glm::vec2 to)
                 }
                 const int next = Index(x + dx, y + dy);
                 const float step = (dx != 0 && dy != 0) ? 1.41421356f : 1.0f;
-                const float reached =
-                    cost[static_cast<size_t>(index)] + step + extra_[static_cast<size_t>(next)];
-                if (reached < cost[static_cast<size_t>(next)])
+                const float reached = hereCost + step + extra_[static_cast<size_t>(next)];
+                if (reached < costOf(next))
                 {
-                    cost[static_cast<size_t>(next)] = reached;
-                    parent[static_cast<size_t>(next)] = index;
-                    open.push({reached + heuristic(x + dx, y + dy), next});
+                    Node& there = nodes_[static_cast<size_t>(next)];
+                    there.cost = reached;
+                    there.parent = index;
+                    there.reached = search;
+                    open_.push_back({reached + heuristic(x + dx, y + dy), next});
+                    std::push_heap(open_.begin(), open_.end(), later);
                 }
             }
         }
     }
-    if (!done[static_cast<size_t>(goalIndex)])
+    if (nodes_[static_cast<size_t>(goalIndex)].done != search)
     {
         return false;
     }
-    for (int index = goalIndex; index != -1; index = parent[static_cast<size_t>(index)])
+    for (int index = goalIndex; index != -1; index = nodes_[static_cast<size_t>(index)].parent)
     {
         path_.push_back(Centre({index % width_, index / width_}));
     }

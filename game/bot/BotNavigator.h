@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace game
@@ -60,6 +61,19 @@ class BotNavigator
     std::vector<uint8_t> blocked_;
     std::vector<float> extra_;
     std::vector<glm::vec2> path_; // the last way found, from the start to the goal
+
+    // A search's working state, kept between searches so that a search touches only the cells it
+    // reaches: a cell's cost and parent hold for this search only when its stamp is this search's.
+    struct Node
+    {
+        float cost = 0.0f;
+        int parent = -1;
+        uint32_t reached = 0; // the search that last gave it a cost
+        uint32_t done = 0;    // the search that last took it off the open list
+    };
+    std::vector<Node> nodes_;
+    std::vector<std::pair<float, int>> open_;
+    uint32_t search_ = 0;
 };
 
 } // namespace game
