@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -211,7 +212,13 @@ template <class T> unsigned KindIf(const engine::Component& component, Kind kind
 
 unsigned BotEyes::KindsOf(const engine::Component& component)
 {
-    auto [known, added] = kinds_.try_emplace(&typeid(component), 0u);
+    const std::type_info* type = &typeid(component);
+    KindSlot& slot = recentKinds_[(reinterpret_cast<uintptr_t>(type) >> 4) % recentKinds_.size()];
+    if (slot.type == type)
+    {
+        return slot.kinds;
+    }
+    auto [known, added] = kinds_.try_emplace(type, 0u);
     if (added)
     {
         known->second = KindIf<StarBadge>(component, BadgeKind) | KindIf<GameKey>(component, KeyKind) |
@@ -221,6 +228,7 @@ unsigned BotEyes::KindsOf(const engine::Component& component)
                         KindIf<KeyCountLabel>(component, KeyLabelKind) |
                         KindIf<AbilityChoosePanel>(component, OfferKind);
     }
+    slot = {type, known->second};
     return known->second;
 }
 
