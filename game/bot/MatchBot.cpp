@@ -93,24 +93,23 @@ std::string MatchBot::ChooseOffer(const BotView& view)
     return view.offerButtons[0];
 }
 
-BotView MatchBot::Remember(const BotView& seen)
+void MatchBot::Remember(BotView& view)
 {
     const auto point = [](const glm::vec2& p) { return p; };
-    Fold(seen.screen, badges_, seen.badges, point);
-    Fold(seen.screen, keys_, seen.keyPickups, point);
-    Fold(seen.screen, potions_, seen.potions, point);
-    Fold(seen.screen, chests_, seen.chests, [](const BotView::Chest& c) { return c.at; });
-    BotView known = seen;
-    known.badges = badges_;
-    known.keyPickups = keys_;
-    known.potions = potions_;
-    known.chests = chests_;
+    Fold(view.screen, badges_, view.badges, point);
+    Fold(view.screen, keys_, view.keyPickups, point);
+    Fold(view.screen, potions_, view.potions, point);
+    Fold(view.screen, chests_, view.chests, [](const BotView::Chest& c) { return c.at; });
+    view.badges = badges_;
+    view.keyPickups = keys_;
+    view.potions = potions_;
+    view.chests = chests_;
 
-    if (patches_.empty() && !seen.obstacles.empty())
+    if (patches_.empty() && !view.obstacles.empty())
     {
         glm::vec2 low(std::numeric_limits<float>::max());
         glm::vec2 high(std::numeric_limits<float>::lowest());
-        for (const BotView::Obstacle& block : seen.obstacles)
+        for (const BotView::Obstacle& block : view.obstacles)
         {
             low = glm::min(low, block.centre);
             high = glm::max(high, block.centre);
@@ -125,12 +124,11 @@ BotView MatchBot::Remember(const BotView& seen)
     }
     for (Patch& patch : patches_)
     {
-        if (seen.screen.Shows(patch.centre, -1.0f))
+        if (view.screen.Shows(patch.centre, -1.0f))
         {
-            patch.seen = seen.time;
+            patch.seen = view.time;
         }
     }
-    return known;
 }
 
 void MatchBot::Explore(const BotView& view, Action& action)
@@ -166,9 +164,9 @@ void MatchBot::Explore(const BotView& view, Action& action)
     }
 }
 
-MatchBot::Action MatchBot::Decide(const BotView& seen)
+MatchBot::Action MatchBot::Decide(BotView view)
 {
-    const BotView view = Remember(seen);
+    Remember(view);
     Action action;
     action.intent = "idle";
 

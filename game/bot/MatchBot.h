@@ -50,7 +50,8 @@ class MatchBot
     // Sides of the patches the field is explored by.
     float patchSize = 6.0f;
 
-    Action Decide(const BotView& view);
+    // Takes the view by value: the frame's own view is moved in and worked on in place.
+    Action Decide(BotView view);
 
   private:
     struct Patch
@@ -58,9 +59,9 @@ class MatchBot
         glm::vec2 centre{0.0f};
         double seen = -1.0e9;
     };
-    // Folds what is on the screen into what is remembered; returns the view with the remembered
-    // things in place of the seen ones.
-    BotView Remember(const BotView& view);
+    // Folds what is on the screen into what is remembered, and puts the remembered things in the
+    // view in place of the seen ones.
+    void Remember(BotView& view);
     void Explore(const BotView& view, Action& action);
 
     std::string ChooseOffer(const BotView& view);
