@@ -71,6 +71,36 @@ TEST(CameraFacingBillboardTest, TheObjectTurnsWithTheMainCameraWhateverItsCharac
     ExpectSameRotation(scene.label->GetTransform().Rotation(), scene.camera->GetTransform().Rotation());
 }
 
+TEST(CameraFacingBillboardTest, AfterStillFramesItStillFollowsEveryKindOfTurn)
+{
+    // The billboard leaves its object alone while nothing turns; each of these must still reach it.
+    BillboardScene scene;
+    scene.label->AddComponent<game::CameraFacingBillboard>();
+    scene.world->RunFrames(3);
+    const struct
+    {
+        const char* what;
+        engine::Transform* transform;
+        glm::quat local;
+    } turns[] = {
+        {"the camera turns", &scene.camera->GetTransform(),
+         glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0))},
+        {"the character turns", &scene.character->GetTransform(),
+         glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 1, 0))},
+        {"something turns the label itself", &scene.label->GetTransform(),
+         glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1))},
+    };
+    for (const auto& turn : turns)
+    {
+        SCOPED_TRACE(turn.what);
+        turn.transform->SetLocalRotation(turn.local);
+        scene.world->RunFrames(1);
+        ExpectSameRotation(scene.label->GetTransform().Rotation(), scene.camera->GetTransform().Rotation());
+        scene.world->RunFrames(2);
+        ExpectSameRotation(scene.label->GetTransform().Rotation(), scene.camera->GetTransform().Rotation());
+    }
+}
+
 TEST(CameraFacingBillboardTest, ACameraSetInTheEditorWinsOverTheMainOne)
 {
     BillboardScene scene;
