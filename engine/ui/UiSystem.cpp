@@ -10,7 +10,6 @@
 #include "engine/ui/UiInterfaces.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace engine
 {
@@ -244,16 +243,54 @@ std::vector<Canvas*> UiSystem::FindRootCanvases(const World& world)
     return roots;
 }
 
+namespace
+{
+
+// Stable, and without the scratch buffer std::stable_sort asks the heap for: a handful of canvases,
+// nearly always in order already.
+void SortBySortOrder(std::vector<Canvas*>& canvases)
+{
+    for (size_t i = 1; i < canvases.size(); ++i)
+    {
+        Canvas* const canvas = canvases[i];
+        size_t j = i;
+        for (; j > 0 && canvases[j - 1]->sortOrder > canvas->sortOrder; --j)
+        {
+            canvases[j] = canvases[j - 1];
+        }
+        canvases[j] = canvas;
+    }
+}
+
+} // namespace
+
 std::vector<Canvas*> UiSystem::TopLevelCanvases(World& world)
 {
     // Which canvases are at the top depends on the tree alone; being enabled and the sort order can
     // change any time.
-    UiSystem* ui = world.GetSystem<UiSystem>();
-    std::vector<Canvas*> canvases = ui ? ui->RootCanvases() : FindRootCanvases(world);
+    if (UiSystem* ui = world.GetSystem<UiSystem>())
+    {
+        std::vector<Canvas*> canvases;
+        ui->OrderedCanvases(canvases);
+        return canvases;
+    }
+    std::vector<Canvas*> canvases = FindRootCanvases(world);
     std::erase_if(canvases, [](const Canvas* canvas) { return !canvas->IsActiveAndEnabled(); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    SortBySortOrder(canvases);
     return canvases;
+}
+
+void UiSystem::OrderedCanvases(std::vector<Canvas*>& into)
+{
+    into.clear();
+    for (Canvas* canvas : RootCanvases())
+    {
+        if (canvas->IsActiveAndEnabled())
+        {
+            into.push_back(canvas);
+        }
+    }
+    SortBySortOrder(into);
 }
 
 std::shared_ptr<const UiSystem::LayoutPlan> UiSystem::PlanFor(const Canvas& canvas)
@@ -263,35 +300,64 @@ std::shared_ptr<const UiSystem::LayoutPlan> UiSystem::PlanFor(const Canvas& canv
         plans_.clear();
         plansVersion_ = world_.TreeVersion();
     }
-    std::shared_ptr<const LayoutPlan>& plan = plans_[&canvas];
-    if (!plan)
+    for (const auto& [planned, plan] : plans_)
     {
-        auto made = std::make_shared<LayoutPlan>();
-        Plan(canvas.Object(), *made);
-        plan = std::move(made);
+        if (planned == &canvas)
+        {
+            return plan;
+        }
     }
-    return plan;
+    auto made = std::make_shared<LayoutPlan>();
+    Plan(canvas.Object(), *made);
+    plans_.emplace_back(&canvas, made);
+    return made;
+}
+
+void UiSystem::UpdateLayouts()
+{
+    // The plans of the canvases are made anew only when the tree changes: walking every UI object
+    // for its few layout groups each frame cost more than laying them out.
+    if (inPass_)
+    {
+        // A layout asked for a pass of its own: the outer pass's list is in use.
+        std::vector<Canvas*> canvases;
+        OrderedCanvases(canvases);
+        for (Canvas* canvas : canvases)
+        {
+            // Held here: a layout may change the tree and so drop the plans.
+            const std::shared_ptr<const LayoutPlan> plan = PlanFor(*canvas);
+            RunPlan(*plan);
+        }
+        return;
+    }
+    struct PassGuard
+    {
+        bool& flag;
+        explicit PassGuard(bool& f) : flag(f) { flag = true; }
+        ~PassGuard() { flag = false; }
+        PassGuard(const PassGuard&) = delete;
+        PassGuard& operator=(const PassGuard&) = delete;
+    } guard(inPass_);
+    OrderedCanvases(passCanvases_);
+    for (Canvas* canvas : passCanvases_)
+    {
+        const std::shared_ptr<const LayoutPlan> plan = PlanFor(*canvas);
+        RunPlan(*plan);
+    }
 }
 
 void UiSystem::UpdateLayouts(World& world)
 {
-    // The plans of the canvases are made anew only when the tree changes: walking every UI object
-    // for its few layout groups each frame cost more than laying them out.
-    UiSystem* ui = world.GetSystem<UiSystem>();
+    if (UiSystem* ui = world.GetSystem<UiSystem>())
+    {
+        ui->UpdateLayouts();
+        return;
+    }
     for (Canvas* canvas : TopLevelCanvases(world))
     {
-        if (ui)
-        {
-            // Held here: a layout may change the tree and so drop the plans.
-            const std::shared_ptr<const LayoutPlan> plan = ui->PlanFor(*canvas);
-            RunPlan(*plan);
-        }
-        else
-        {
-            LayoutPlan plan;
-            Plan(canvas->Object(), plan);
-            RunPlan(plan);
-        }
+        LayoutPlan plan;
+        Plan(canvas->Object(), plan);
+        RunPlan(plan);
     }
 }
 

@@ -29,7 +29,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -74,7 +74,7 @@ class UiSystem : public WorldSystem
     }
     glm::vec2 ScreenSize() const { return screenSize_; }
 
-    void UpdateLayouts() { UpdateLayouts(world_); }
+    void UpdateLayouts();
     static void UpdateLayouts(World& world);
 
     static std::vector<Canvas*> TopLevelCanvases(World& world);
@@ -106,12 +106,18 @@ class UiSystem : public WorldSystem
     const std::vector<Canvas*>& RootCanvases();
     static std::vector<Canvas*> FindRootCanvases(const World& world);
     std::shared_ptr<const LayoutPlan> PlanFor(const Canvas& canvas);
+    // The active, enabled top-level canvases by sortOrder, ties in scene order, into `into`.
+    void OrderedCanvases(std::vector<Canvas*>& into);
 
     World& world_;
     uint64_t rootsVersion_ = 0;
     std::vector<Canvas*> rootCanvases_;
     uint64_t plansVersion_ = 0;
-    std::unordered_map<const Canvas*, std::shared_ptr<const LayoutPlan>> plans_;
+    // A dozen canvases at most: a short list searched in order beats hashing every frame.
+    std::vector<std::pair<const Canvas*, std::shared_ptr<const LayoutPlan>>> plans_;
+    // The canvases of the pass running now, kept between frames so a pass allocates nothing.
+    std::vector<Canvas*> passCanvases_;
+    bool inPass_ = false;
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     std::unique_ptr<PictureCatalog> pictures_;
 };
