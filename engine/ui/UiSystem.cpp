@@ -36,8 +36,11 @@ template <class I> std::vector<I*> LiveInterfaces(const SceneObject& object)
 
 // The layout pass in the order it runs: FitToContent children-first, ApplyLayout parents-first,
 // over every controller below the canvas; whether each is active and enabled is asked when it runs.
-void PlanOwn(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& plan)
+// One walk makes both lists: an object's controllers go to the apply list before its children's and
+// to the fit list after them.
+void Plan(const SceneObject& object, UiSystem::LayoutPlan& plan)
 {
+    const size_t ownFrom = plan.apply.size();
     for (const auto& c : object.Components())
     {
         if (c->IsDestroyed())
@@ -46,33 +49,18 @@ void PlanOwn(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& pl
         }
         if (ILayoutController* layout = ComponentCast<ILayoutController>(*c))
         {
-            plan.push_back({c.get(), layout});
+            plan.apply.push_back({c.get(), layout});
         }
     }
-}
-
-void PlanFit(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& fit)
-{
+    const size_t ownTo = plan.apply.size();
     for (const Transform* child : object.GetTransform().Children())
     {
-        PlanFit(child->Object(), fit);
+        Plan(child->Object(), plan);
     }
-    PlanOwn(object, fit);
-}
-
-void PlanApply(const SceneObject& object, std::vector<UiSystem::PlannedLayout>& apply)
-{
-    PlanOwn(object, apply);
-    for (const Transform* child : object.GetTransform().Children())
+    for (size_t i = ownFrom; i < ownTo; ++i)
     {
-        PlanApply(child->Object(), apply);
+        plan.fit.push_back(plan.apply[i]);
     }
-}
-
-void Plan(const SceneObject& canvas, UiSystem::LayoutPlan& plan)
-{
-    PlanFit(canvas, plan.fit);
-    PlanApply(canvas, plan.apply);
 }
 
 void RunPlan(const UiSystem::LayoutPlan& plan)

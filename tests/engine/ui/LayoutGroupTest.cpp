@@ -191,3 +191,28 @@ TEST(ScrollViewTest, NormalizedPositionMovesTheContentAndStaysInRange)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(VerticalLayoutTest, AColumnFitsAroundANestedFittedColumnInOnePass)
+{
+    // The outer column's height is its children's, one of which is a column that fits its own
+    // children: that one must fit first, or the outer sees its old height until the next pass.
+    uitest::UiTestWorld t;
+    SceneObject& outer = t.Box("Outer", 0, 0, 200, 10);
+    outer.AddComponent<VerticalLayout>().fitContent = true;
+    SceneObject& inner = t.Box("Inner", 0, 0, 200, 10, &outer);
+    inner.AddComponent<VerticalLayout>().fitContent = true;
+    t.Box("Top", 0, 0, 200, 40, &inner);
+    t.Box("Bottom", 0, 0, 200, 60, &inner);
+    t.Box("Footer", 0, 0, 200, 80, &outer);
+
+    t.ui->UpdateLayouts();
+    EXPECT_NEAR(inner.GetComponent<RectTransform>()->CanvasRect().height, 100, 1e-3f);
+    EXPECT_NEAR(outer.GetComponent<RectTransform>()->CanvasRect().height, 180, 1e-3f);
+    EXPECT_NEAR(t.world.FindByPath("Canvas/Outer/Footer")->GetComponent<RectTransform>()->CanvasRect().y, 100,
+                1e-3f);
+}
+
+} // namespace
