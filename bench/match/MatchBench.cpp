@@ -216,6 +216,21 @@ double PeakRssMegabytes()
     return static_cast<double>(usage.ru_maxrss) * 1024.0 / kMegabyte;
 }
 
+// What matches played back to back in one world report: the rate, the heap held as the first and
+// the last match start, the peaks of those two and of all, and the process's peak resident size.
+void SetBackToBackCounters(benchmark::State& state, double simulated, const std::vector<size_t>& startLive,
+                           const std::vector<size_t>& peaks)
+{
+    state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["start_MB_first"] = static_cast<double>(startLive.front()) / kMegabyte;
+    state.counters["start_MB_last"] = static_cast<double>(startLive.back()) / kMegabyte;
+    state.counters["heap_peak_MB_first"] = static_cast<double>(peaks.front()) / kMegabyte;
+    state.counters["heap_peak_MB_last"] = static_cast<double>(peaks.back()) / kMegabyte;
+    state.counters["heap_peak_MB_max"] =
+        static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / kMegabyte;
+    state.counters["rss_peak_MB"] = PeakRssMegabytes();
+}
+
 void BM_WholeMatch(benchmark::State& state)
 {
     // The game logs every hit; the terminal must not be what is measured.
@@ -262,14 +277,7 @@ void BM_MatchesBackToBack(benchmark::State& state)
             peaks.push_back(matchbench::HeapCounter::Peak());
         }
     }
-    state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-    state.counters["start_MB_first"] = static_cast<double>(startLive.front()) / kMegabyte;
-    state.counters["start_MB_last"] = static_cast<double>(startLive.back()) / kMegabyte;
-    state.counters["heap_peak_MB_first"] = static_cast<double>(peaks.front()) / kMegabyte;
-    state.counters["heap_peak_MB_last"] = static_cast<double>(peaks.back()) / kMegabyte;
-    state.counters["heap_peak_MB_max"] =
-        static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / kMegabyte;
-    state.counters["rss_peak_MB"] = PeakRssMegabytes();
+    SetBackToBackCounters(state, simulated, startLive, peaks);
     state.SetLabel("last match " + Describe(last));
 }
 BENCHMARK(BM_MatchesBackToBack)
@@ -417,14 +425,7 @@ void BM_BotMatchesBackToBack(benchmark::State& state)
         state.SkipWithError("no match was seen starting");
         return;
     }
-    state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-    state.counters["start_MB_first"] = static_cast<double>(startLive.front()) / kMegabyte;
-    state.counters["start_MB_last"] = static_cast<double>(startLive.back()) / kMegabyte;
-    state.counters["heap_peak_MB_first"] = static_cast<double>(peaks.front()) / kMegabyte;
-    state.counters["heap_peak_MB_last"] = static_cast<double>(peaks.back()) / kMegabyte;
-    state.counters["heap_peak_MB_max"] =
-        static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / kMegabyte;
-    state.counters["rss_peak_MB"] = PeakRssMegabytes();
+    SetBackToBackCounters(state, simulated, startLive, peaks);
     state.SetLabel(label);
 }
 BENCHMARK(BM_BotMatchesBackToBack)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
