@@ -355,21 +355,27 @@ void PhysicsSystem::FindCandidates()
             solidFound_.push_back(SolidContact{{}, ri == Role::Body ? IndexPair{i, j} : IndexPair{j, i}});
         }
     };
-    if (!sweep)
+    if (sweep)
+    {
+        sweep_.Finish();
+        sweep_.ForEachPair(kTriggerTag | kBodyTag, GroupsMeet(), onPair);
+        PutContactsInWalkOrder();
+    }
+    else
     {
         // A crowd: the grid's walk costs the same per item at any density and
         // hands the contacts out in its own order already.
         grid_.Finish();
         grid_.ForEachPair(kTriggerTag | kBodyTag, onPair);
-        for (const SolidContact& contact : solidFound_)
-        {
-            solidPairs_.push_back(contact.pair);
-        }
-        return;
     }
-    sweep_.Finish();
-    sweep_.ForEachPair(kTriggerTag | kBodyTag, GroupsMeet(), onPair);
+    for (const SolidContact& contact : solidFound_)
+    {
+        solidPairs_.push_back(contact.pair);
+    }
+}
 
+void PhysicsSystem::PutContactsInWalkOrder()
+{
     // Contacts are resolved one after another, each seeing the pushes before
     // it, so their order decides where bodies end up: it stays the order the
     // cell grid walks them in, whatever finds them. Only contacts that share
@@ -386,10 +392,6 @@ void PhysicsSystem::FindCandidates()
     }
     if (!shared)
     {
-        for (const SolidContact& contact : solidFound_)
-        {
-            solidPairs_.push_back(contact.pair);
-        }
         return;
     }
     grid_.Begin(settings_.cellSize);
@@ -403,10 +405,6 @@ void PhysicsSystem::FindCandidates()
     }
     std::sort(solidFound_.begin(), solidFound_.end(),
               [](const SolidContact& x, const SolidContact& y) { return x.key < y.key; });
-    for (const SolidContact& contact : solidFound_)
-    {
-        solidPairs_.push_back(contact.pair);
-    }
 }
 
 void PhysicsSystem::ResolveSolids()

@@ -184,6 +184,8 @@ class PhysicsSystem : public WorldSystem
     void ApplyMoves();
     void GatherParts();
     void FindCandidates();
+    // Sorts the sweep's solid contacts into the grid's walk order where the order matters.
+    void PutContactsInWalkOrder();
     void ResolveSolids();
     void FindTriggerPairs();
     void CompareWithLastStep();
