@@ -92,17 +92,18 @@ struct WalkState
     int depth = 0;
 };
 
-void CollectItems(SceneObject& object, Canvas& canvas, float scale, WalkState state,
-                  std::vector<UiDrawItem>& items)
+// Whether the walk of the draw list goes into `object`; if so, `state` becomes what its canvas
+// groups make it there.
+bool Enter(const SceneObject& object, WalkState& state)
 {
     if (object.IsDestroyed() || !object.ActiveInHierarchy())
     {
-        return;
+        return false;
     }
     // A disabled nested canvas hides what it holds, as a disabled top-level one does.
     if (const Canvas* nested = object.GetComponent<Canvas>(); nested && !nested->Enabled())
     {
-        return;
+        return false;
     }
     for (const CanvasGroup* group : object.GetComponents<CanvasGroup>())
     {
@@ -111,6 +112,30 @@ void CollectItems(SceneObject& object, Canvas& canvas, float scale, WalkState st
             state.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
             state.blocks = state.blocks && group->blocksRaycasts;
         }
+    }
+    return true;
+}
+
+// What `object`'s children start from: one level deeper, inside its clippers.
+WalkState Below(const SceneObject& object, float scale, const WalkState& state)
+{
+    WalkState below = state;
+    below.depth = state.depth + 1;
+    for (const IClipper* clipper : LiveInterfaces<IClipper>(object))
+    {
+        const UiRect clip = clipper->ClipRect().Scaled(scale);
+        below.clip = below.clipped ? UiRect::Intersect(below.clip, clip) : clip;
+        below.clipped = true;
+    }
+    return below;
+}
+
+void CollectItems(SceneObject& object, Canvas& canvas, float scale, WalkState state,
+                  std::vector<UiDrawItem>& items)
+{
+    if (!Enter(object, state))
+    {
+        return;
     }
     if (const RectTransform* rect = object.GetComponent<RectTransform>())
     {
@@ -126,14 +151,7 @@ void CollectItems(SceneObject& object, Canvas& canvas, float scale, WalkState st
         item.depth = state.depth;
         items.push_back(item);
     }
-    WalkState below = state;
-    below.depth = state.depth + 1;
-    for (const IClipper* clipper : LiveInterfaces<IClipper>(object))
-    {
-        const UiRect clip = clipper->ClipRect().Scaled(scale);
-        below.clip = below.clipped ? UiRect::Intersect(below.clip, clip) : clip;
-        below.clipped = true;
-    }
+    const WalkState below = Below(object, scale, state);
     for (Transform* child : object.GetTransform().Children())
     {
         CollectItems(child->Object(), canvas, scale, below, items);
@@ -158,33 +176,12 @@ bool CatchesPointer(const SceneObject& object)
 // would hold is worked out as CollectItems works it out.
 SceneObject* HitBelow(SceneObject& object, float scale, WalkState state, glm::vec2 screen)
 {
-    if (object.IsDestroyed() || !object.ActiveInHierarchy())
+    if (!Enter(object, state) || !state.blocks)
     {
+        // Past a group that blocks no raycasts nothing below blocks them: a group only takes that away.
         return nullptr;
     }
-    if (const Canvas* nested = object.GetComponent<Canvas>(); nested && !nested->Enabled())
-    {
-        return nullptr;
-    }
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>())
-    {
-        if (group->IsActiveAndEnabled())
-        {
-            state.blocks = state.blocks && group->blocksRaycasts;
-        }
-    }
-    if (!state.blocks)
-    {
-        // Nothing from here down blocks raycasts: a group only ever takes that away.
-        return nullptr;
-    }
-    WalkState below = state;
-    for (const IClipper* clipper : LiveInterfaces<IClipper>(object))
-    {
-        const UiRect clip = clipper->ClipRect().Scaled(scale);
-        below.clip = below.clipped ? UiRect::Intersect(below.clip, clip) : clip;
-        below.clipped = true;
-    }
+    const WalkState below = Below(object, scale, state);
     const std::vector<Transform*>& children = object.GetTransform().Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
     {
