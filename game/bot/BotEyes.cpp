@@ -212,13 +212,7 @@ template <class T> unsigned KindIf(const engine::Component& component, Kind kind
 
 unsigned BotEyes::KindsOf(const engine::Component& component)
 {
-    const std::type_info* type = &typeid(component);
-    KindSlot& slot = recentKinds_[(reinterpret_cast<uintptr_t>(type) >> 4) % recentKinds_.size()];
-    if (slot.type == type)
-    {
-        return slot.kinds;
-    }
-    auto [known, added] = kinds_.try_emplace(type, 0u);
+    auto [known, added] = kinds_.try_emplace(&typeid(component), 0u);
     if (added)
     {
         known->second = KindIf<StarBadge>(component, BadgeKind) | KindIf<GameKey>(component, KeyKind) |
@@ -228,7 +222,6 @@ unsigned BotEyes::KindsOf(const engine::Component& component)
                         KindIf<KeyCountLabel>(component, KeyLabelKind) |
                         KindIf<AbilityChoosePanel>(component, OfferKind);
     }
-    slot = {type, known->second};
     return known->second;
 }
 

@@ -94,14 +94,6 @@ class BotEyes
     engine::Ref<HealthBar> heroBar_;
     engine::Ref<CircleRender> heroRing_;
     std::unordered_map<const std::type_info*, unsigned> kinds_;
-    // The kinds of the types met lately, one type to a slot chosen by its address, in front of
-    // kinds_: a scan asks this for every component of the scene.
-    struct KindSlot
-    {
-        const std::type_info* type = nullptr;
-        unsigned kinds = 0;
-    };
-    std::array<KindSlot, 64> recentKinds_{};
 };
 
 } // namespace game

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
-#include <type_traits>
 #include <utility>
 
 namespace game
@@ -16,31 +14,17 @@ namespace game
 namespace
 {
 
-// The eyes hand over the same field every frame, so the lists are first compared as bytes: the
-// same bytes are the same blocks (a NaN among them would make a rebuild from the very same values,
-// so taking them as the same leaves the grid as it would be). Only lists that differ as bytes are
-// compared value by value, where 0 and -0 are the same.
-template <class T> bool SameBytes(const std::vector<T>& a, const std::vector<T>& b)
-{
-    static_assert(std::is_trivially_copyable_v<T>);
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
-
 bool SameBlocks(const std::vector<BotView::Obstacle>& a, const std::vector<BotView::Obstacle>& b)
 {
-    static_assert(sizeof(BotView::Obstacle) == 5 * sizeof(float), "no padding bytes to compare");
-    return SameBytes(a, b) ||
-           std::equal(a.begin(), a.end(), b.begin(), b.end(),
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const BotView::Obstacle& x, const BotView::Obstacle& y)
                       { return x.centre == y.centre && x.halfSize == y.halfSize && x.angle == y.angle; });
 }
 
 bool SameAreas(const std::vector<BotView::Area>& a, const std::vector<BotView::Area>& b)
 {
-    static_assert(sizeof(BotView::Area) == 3 * sizeof(float), "no padding bytes to compare");
-    return SameBytes(a, b) || std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                                         [](const BotView::Area& x, const BotView::Area& y)
-                                         { return x.at == y.at && x.radius == y.radius; });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const BotView::Area& x, const BotView::Area& y) { return x.at == y.at && x.radius == y.radius; });
 }
 
 // A block with its turn worked out once, not for every cell it is measured against.
