@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 
+#include "game/bot/BotSkill.h"
 #include "game/progress/LocalDateTime.h"
 
 #include <charconv>
@@ -14,7 +15,8 @@ std::string Usage()
            "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
            "                 [--scene Arena|Game --hero ID] [--scene NAME --tab N] [--input SCRIPT.json]\n"
            "                 [--headless --press PATH ...] [--fixed-step] [--record FILE] [--clock DATETIME]\n"
-           "                 [--headless --bot --matches N --seed S [--hero ID] [--data-dir DIR]]\n"
+           "                 [--headless --bot --matches N --seed S [--hero ID] [--data-dir DIR]\n"
+           "                  [--bot-skill skilled|novice]]\n"
            "       starbadge --replay FILE [--assets DIR]\n";
 }
 
@@ -68,7 +70,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
                  arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
                  arg == "--fps" || arg == "--tab" || arg == "--press" || arg == "--input" ||
-                 arg == "--matches" || arg == "--record" || arg == "--replay" || arg == "--clock")
+                 arg == "--matches" || arg == "--record" || arg == "--replay" || arg == "--clock" ||
+                 arg == "--bot-skill")
         {
             auto v = value();
             if (!v)
@@ -110,6 +113,15 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             else if (arg == "--replay")
             {
                 options.replay = *v;
+            }
+            else if (arg == "--bot-skill")
+            {
+                if (!game::BotSkill::Named(*v))
+                {
+                    error = "--bot-skill is skilled or novice, not \"" + *v + "\"";
+                    return std::nullopt;
+                }
+                options.botSkill = *v;
             }
             else if (arg == "--clock")
             {
@@ -184,6 +196,11 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     if (options.bot && !options.headless)
     {
         error = "--bot plays headless: add --headless";
+        return std::nullopt;
+    }
+    if (options.botSkill && !options.bot)
+    {
+        error = "--bot-skill is the bot's: add --bot";
         return std::nullopt;
     }
     if (options.replay && !besideReplay.empty())

@@ -11,6 +11,7 @@ struct AppOptions
     bool headless = false;
     bool help = false;
     bool bot = false; // the bot plays (--headless): matches back to back, a JSON line each
+    std::optional<std::string> botSkill; // "skilled" (nothing: the same) or "novice"
     int matches = 1;
     std::optional<std::string> dataDir;
     std::string assetDir;

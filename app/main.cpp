@@ -35,7 +35,9 @@ int RunBot(engine::World& world, const app::AppOptions& options)
                                 {.matches = options.matches,
                                  .seed = options.seed,
                                  .hero = options.hero,
-                                 .replayMatch = options.scene == std::optional<std::string>("Game")},
+                                 .replayMatch = options.scene == std::optional<std::string>("Game"),
+                                 .skill = game::BotSkill::Named(options.botSkill.value_or("skilled"))
+                                              .value_or(game::BotSkill::Skilled())},
                                 [](const std::string& line)
                                 {
                                     std::printf("%s\n", line.c_str());

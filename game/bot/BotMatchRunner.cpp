@@ -185,9 +185,11 @@ void BotMatchRunner::BeginMatch(StarBadgeGameMechanic& match)
     lives_.clear();
     damageTaken_ = 0;
     eyes_ = BotEyes();
-    matchBot_ = MatchBot();
     current_ = BotMatchRecord();
     current_.match = static_cast<int>(records_.size()) + 1;
+    // Each match its own wobbles, all of them following from the run's seed.
+    matchBot_ = MatchBot(settings_.skill,
+                         settings_.seed ^ (0x9e3779b97f4a7c15ull * static_cast<uint64_t>(current_.match)));
     current_.seed = settings_.seed;
     if (const GameStateService* store = match.gameStateService.Get())
     {

@@ -19,6 +19,7 @@
 #include "game/bot/BotEyes.h"
 #include "game/bot/BotMatchRecord.h"
 #include "game/bot/LobbyBot.h"
+#include "game/bot/BotSkill.h"
 #include "game/bot/MatchBot.h"
 
 #include "engine/scene/Ref.h"
@@ -55,6 +56,7 @@ class BotMatchRunner
         std::optional<std::string> hero;   // catalogue id; nothing: whatever the lobby has selected
         bool replayMatch = false;          // play the match scene again instead of going to the lobby
         int framesPerMatch = 60 * 60 * 15; // bound on the frames from one verdict (or the start) to the next
+        BotSkill skill;                    // how well it plays a match; the lobby it plays alike
     };
 
     BotMatchRunner(engine::World& world, Settings settings,

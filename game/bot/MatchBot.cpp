@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -78,8 +79,16 @@ glm::vec2 Direction(glm::vec2 from, glm::vec2 to)
 
 } // namespace
 
+MatchBot::MatchBot(BotSkill skill, uint64_t seed) : skill_(skill), random_(seed)
+{
+}
+
 std::string MatchBot::ChooseOffer(const BotView& view)
 {
+    if (!skill_.choosy)
+    {
+        return view.offerButtons[0];
+    }
     for (const std::string& liked : abilityTaste)
     {
         for (int i = 0; i < 2; ++i)
@@ -95,7 +104,31 @@ std::string MatchBot::ChooseOffer(const BotView& view)
 
 void MatchBot::Remember(BotView& view)
 {
+    if (!skill_.remembers)
+    {
+        // Only what is on the screen now, and of the land only the springs and traps it has met.
+        for (auto [seen, met] : {std::pair{&view.springs, &springsMet_}, std::pair{&view.hazards, &hazardsMet_}})
+        {
+            for (const BotView::Area& area : *seen)
+            {
+                const bool known = std::any_of(met->begin(), met->end(),
+                                               [&](const BotView::Area& m) { return Near(m.at, area.at); });
+                if (!known && view.screen.Shows(area.at, area.radius))
+                {
+                    met->push_back(area);
+                }
+            }
+            *seen = *met;
+        }
+    }
     const auto point = [](const glm::vec2& p) { return p; };
+    if (!skill_.remembers)
+    {
+        badges_.clear();
+        keys_.clear();
+        potions_.clear();
+        chests_.clear();
+    }
     Fold(view.screen, badges_, view.badges, point);
     Fold(view.screen, keys_, view.keyPickups, point);
     Fold(view.screen, potions_, view.potions, point);
@@ -165,6 +198,61 @@ void MatchBot::Explore(const BotView& view, Action& action)
 }
 
 MatchBot::Action MatchBot::Decide(BotView view)
+{
+    const double now = view.time;
+    if (skill_.Noisy())
+    {
+        Wobble(now);
+    }
+    Action chosen = Choose(view);
+    if (steerError_ != 0.0f && chosen.stick != glm::vec2(0.0f))
+    {
+        const float c = std::cos(steerError_);
+        const float s = std::sin(steerError_);
+        chosen.stick = {chosen.stick.x * c - chosen.stick.y * s, chosen.stick.x * s + chosen.stick.y * c};
+    }
+    if (skill_.reactionDelay <= 0.0)
+    {
+        return chosen;
+    }
+    return Late(now, std::move(chosen));
+}
+
+void MatchBot::Wobble(double now)
+{
+    if (now - wobbledAt_ < skill_.noisePeriod)
+    {
+        return;
+    }
+    wobbledAt_ = now;
+    steerError_ = random_.Range(-skill_.steerNoise, skill_.steerNoise);
+    aimError_ = {random_.Range(-skill_.aimNoise, skill_.aimNoise), random_.Range(-skill_.aimNoise, skill_.aimNoise)};
+}
+
+MatchBot::Action MatchBot::Late(double now, Action chosen)
+{
+    pending_.emplace_back(now, std::move(chosen));
+    Action due;
+    due.intent = "idle";
+    due.stick = heldStick_;
+    std::string click;
+    // A little slack, so a choice made exactly a reaction ago counts as due in spite of rounding.
+    while (!pending_.empty() && pending_.front().first <= now - skill_.reactionDelay + 1e-6)
+    {
+        due = std::move(pending_.front().second);
+        if (!due.click.empty())
+        {
+            click = due.click;
+        }
+        pending_.pop_front();
+    }
+    // A press passed over for a later choice is still made: the hand was on its way.
+    due.click = click;
+    heldStick_ = due.stick;
+    return due;
+}
+
+MatchBot::Action MatchBot::Choose(BotView& view)
 {
     Remember(view);
     Action action;
@@ -257,7 +345,7 @@ MatchBot::Action MatchBot::Decide(BotView view)
     if (enemy && (enemyDistance <= engage || (view.time - lastHurt_ <= HurtMemory && enemyDistance <= watch)))
     {
         action.intent = "fight";
-        Fight(view, *enemy, action);
+        Fight(view, *enemy + aimError_, action);
         Unstick(view, action);
         return action;
     }

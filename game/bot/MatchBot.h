@@ -16,12 +16,22 @@
 // field is cut into patches, and it heads for the one it has had longest out of sight.
 // The way is found around blocks and traps (BotNavigator). A hero that pushes but does not move
 // (caught on a corner or in a crowd) sidesteps for a moment.
+//
+// All of that is the skilled bot; a BotSkill makes it a worse player (a novice). Its wobbles are
+// drawn from a random source of its own, seeded by the run, so a run replays from its seed and the
+// game's own draws are the same as without the bot.
 #include "game/bot/BotNavigator.h"
+#include "game/bot/BotSkill.h"
 #include "game/bot/BotView.h"
+
+#include "engine/core/Random.h"
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game
@@ -50,7 +60,11 @@ class MatchBot
     // Sides of the patches the field is explored by.
     float patchSize = 6.0f;
 
-    // Takes the view by value: the frame's own view is moved in and worked on in place.
+    MatchBot() = default;
+    MatchBot(BotSkill skill, uint64_t seed);
+
+    // Takes the view by value: the frame's own view is moved in and worked on in place. A late
+    // bot answers with what it chose a reaction's time ago, and holds its last stick until then.
     Action Decide(BotView view);
 
   private:
@@ -62,6 +76,9 @@ class MatchBot
     // Folds what is on the screen into what is remembered, and puts the remembered things in the
     // view in place of the seen ones.
     void Remember(BotView& view);
+    Action Choose(BotView& view);
+    void Wobble(double now);
+    Action Late(double now, Action chosen);
     void Explore(const BotView& view, Action& action);
 
     std::string ChooseOffer(const BotView& view);
@@ -69,6 +86,17 @@ class MatchBot
     void MoveTo(const BotView& view, glm::vec2 goal, Action& action);
     void Flee(const BotView& view, glm::vec2 from, Action& action);
     void Unstick(const BotView& view, Action& action);
+
+    BotSkill skill_;
+    engine::Random random_;
+    double wobbledAt_ = -1000.0;
+    float steerError_ = 0.0f; // radians
+    glm::vec2 aimError_{0.0f};
+    std::deque<std::pair<double, Action>> pending_; // chosen and not yet acted on, oldest first
+    glm::vec2 heldStick_{0.0f};
+    // What a forgetful bot has come across of the land: springs and traps do not move.
+    std::vector<BotView::Area> springsMet_;
+    std::vector<BotView::Area> hazardsMet_;
 
     BotNavigator navigator_;
     std::vector<glm::vec2> badges_;
