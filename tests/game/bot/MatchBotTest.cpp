@@ -1,11 +1,12 @@
 // The bot's choices in a match, on small made-up views: what it runs for, how it gets round what is
 // in the way, when it heals, fights, opens a chest or answers an offer, and what it remembers of
-// things gone off the screen.
+// things gone off the screen; and how a novice falls short of that.
 #include "game/bot/MatchBot.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,145 @@ TEST(MatchBotTest, ADeadHeroPushesNothing)
     view.badges = {{3.0f, 0.0f}};
     view.heroHealth = 0.0f;
     EXPECT_EQ(bot.Decide(view).stick, glm::vec2(0.0f));
+}
+
+// The bot deciding every tick for `seconds`, the hero running as its stick says; its last action.
+game::MatchBot::Action Hold(game::MatchBot& bot, game::BotView& view, double seconds)
+{
+    game::MatchBot::Action action;
+    for (double t = 0.0; t < seconds - 1e-9; t += Tick)
+    {
+        action = bot.Decide(view);
+        view.hero += action.stick * HeroSpeed * static_cast<float>(Tick);
+        view.time += Tick;
+    }
+    return action;
+}
+
+game::MatchBot Novice(uint64_t seed = 1)
+{
+    return game::MatchBot(game::BotSkill::Novice(), seed);
+}
+
+TEST(MatchBotNoviceTest, AnswersWhatItSawAQuarterSecondLate)
+{
+    game::MatchBot bot = Novice();
+    game::BotView view = Field();
+    view.badges = {{6.0f, 0.0f}};
+    const float wobble = std::cos(game::BotSkill::Novice().steerNoise) - 1e-3f;
+    // It has seen the badge and not yet moved.
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(bot.Decide(view).stick, glm::vec2(0.0f)) << "at " << view.time;
+        view.time += Tick;
+    }
+    game::MatchBot::Action action = bot.Decide(view);
+    EXPECT_EQ(action.intent, "badge") << "at " << view.time;
+    EXPECT_GT(Along(action, view.hero, {6.0f, 0.0f}), wobble);
+
+    // The badge is taken and another shows in the west: it keeps running east for a quarter second.
+    view.time += Tick;
+    view.badges = {{-6.0f, 0.0f}};
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_GT(Along(bot.Decide(view), view.hero, {6.0f, 0.0f}), wobble) << "at " << view.time;
+        view.time += Tick;
+    }
+    EXPECT_GT(Along(bot.Decide(view), view.hero, {-6.0f, 0.0f}), wobble) << "at " << view.time;
+}
+
+TEST(MatchBotNoviceTest, TakesTheFirstAbilityOffered)
+{
+    game::BotView view = Field();
+    view.offerAlpha = 1.0f;
+    view.offerNames[0] = "Scholar";
+    view.offerNames[1] = "Vitality"; // the skilled bot's favourite
+    view.offerButtons[0] = "Canvas/AbilityPanel/Choice1";
+    view.offerButtons[1] = "Canvas/AbilityPanel/Choice2";
+    game::MatchBot bot = Novice();
+    std::vector<std::string> clicks;
+    for (int i = 0; i < 8; ++i)
+    {
+        const game::MatchBot::Action action = bot.Decide(view);
+        if (!action.click.empty())
+        {
+            clicks.push_back(action.click);
+        }
+        view.time += Tick;
+    }
+    EXPECT_EQ(clicks, std::vector<std::string>{"Canvas/AbilityPanel/Choice1"});
+}
+
+TEST(MatchBotNoviceTest, GoesOnlyByWhatIsOnTheScreen)
+{
+    game::BotView view = Field();
+    view.screen.known = true;
+    view.screen.halfWidth = 4.0f;
+    view.screen.halfHeight = 4.0f;
+    view.badges = {{3.0f, 3.0f}};
+    game::MatchBot bot = Novice();
+    EXPECT_EQ(Hold(bot, view, 0.5).intent, "badge");
+
+    // Out of sight, and it is still there: the skilled bot would go on for it.
+    view.screen.origin = {-10.0f, 0.0f};
+    view.badges.clear();
+    EXPECT_NE(Hold(bot, view, 0.5).intent, "badge");
+}
+
+TEST(MatchBotNoviceTest, HealsOnlyAtASpringItHasComeAcross)
+{
+    game::BotView view = Field();
+    view.screen.known = true;
+    view.screen.halfWidth = 4.0f;
+    view.screen.halfHeight = 4.0f;
+    view.heroHealth = 0.2f;
+    const game::BotView::Area spring{{-9.0f, 0.0f}, 1.4f}; // the land: always in the view
+    view.springs = {spring};
+    view.enemies = {{{2.0f, 1.0f}, 1.0f}};
+
+    game::MatchBot skilled;
+    EXPECT_EQ(skilled.Decide(view).intent, "heal");
+
+    game::MatchBot never = Novice();
+    EXPECT_EQ(Hold(never, view, 0.5).intent, "flee") << "a spring it has never seen";
+
+    // One that passed over the screen earlier is known from then on.
+    game::MatchBot met = Novice();
+    view.screen.origin = spring.at;
+    Hold(met, view, 0.5);
+    view.screen.origin = {0.0f, 0.0f};
+    const game::MatchBot::Action action = Hold(met, view, 0.5);
+    EXPECT_EQ(action.intent, "heal");
+    EXPECT_GT(Along(action, view.hero, spring.at), std::cos(game::BotSkill::Novice().steerNoise) - 1e-3f);
+}
+
+TEST(MatchBotNoviceTest, ItsWobblesFollowFromItsSeedAndStayWithinItsNoise)
+{
+    const auto sticks = [](uint64_t seed)
+    {
+        game::MatchBot bot(game::BotSkill::Novice(), seed);
+        game::BotView view = Field();
+        view.badges = {{60.0f, 0.0f}};
+        std::vector<glm::vec2> out;
+        for (int i = 0; i < 100; ++i)
+        {
+            out.push_back(bot.Decide(view).stick);
+            view.hero += out.back() * HeroSpeed * static_cast<float>(Tick);
+            view.time += Tick;
+        }
+        return out;
+    };
+    const std::vector<glm::vec2> first = sticks(5);
+    EXPECT_EQ(first, sticks(5));
+    EXPECT_NE(first, sticks(6));
+    float widest = 0.0f;
+    for (size_t i = 5; i < first.size(); ++i)
+    {
+        ASSERT_NEAR(glm::length(first[i]), 1.0f, 1e-4f) << "tick " << i;
+        widest = std::max(widest, std::abs(std::atan2(first[i].y, first[i].x)));
+    }
+    EXPECT_LE(widest, game::BotSkill::Novice().steerNoise + 1e-4f);
+    EXPECT_GT(widest, 0.0f) << "a novice's hand wobbles";
 }
 
 } // namespace
