@@ -107,7 +107,8 @@ void MatchBot::Remember(BotView& view)
     if (!skill_.remembers)
     {
         // Only what is on the screen now, and of the land only the springs and traps it has met.
-        for (auto [seen, met] : {std::pair{&view.springs, &springsMet_}, std::pair{&view.hazards, &hazardsMet_}})
+        for (auto [seen, met] :
+             {std::pair{&view.springs, &springsMet_}, std::pair{&view.hazards, &hazardsMet_}})
         {
             for (const BotView::Area& area : *seen)
             {
@@ -226,7 +227,8 @@ void MatchBot::Wobble(double now)
     }
     wobbledAt_ = now;
     steerError_ = random_.Range(-skill_.steerNoise, skill_.steerNoise);
-    aimError_ = {random_.Range(-skill_.aimNoise, skill_.aimNoise), random_.Range(-skill_.aimNoise, skill_.aimNoise)};
+    aimError_ = {random_.Range(-skill_.aimNoise, skill_.aimNoise),
+                 random_.Range(-skill_.aimNoise, skill_.aimNoise)};
 }
 
 MatchBot::Action MatchBot::Late(double now, Action chosen)
