@@ -123,10 +123,10 @@ TEST_F(PlayerSpawnerTest, TheHeroComesFromTheSelectionWithItsLobbyUpgrades)
          {{"warrior", 1}, {"archer", 2}},
          PlayerType::Archer,
          "archer",
-         6 + 7,
-         25 + 30,
+         1 + 1,
+         4 + 4,
          0},
-        {"caster at lobby level 1", "caster", {{"caster", 1}}, PlayerType::Caster, "caster", 7, 20, 0},
+        {"caster at lobby level 1", "caster", {{"caster", 1}}, PlayerType::Caster, "caster", 2, 6, 0},
         {"caster at lobby level 0", "caster", {{"caster", 0}}, PlayerType::Caster, "caster", 0, 0, 0},
         // A selection the catalogue no longer knows: its first hero, with that hero's own upgrades.
         {"an unknown hero",
@@ -134,8 +134,8 @@ TEST_F(PlayerSpawnerTest, TheHeroComesFromTheSelectionWithItsLobbyUpgrades)
          {{"nobody", 3}, {"warrior", 1}},
          PlayerType::Warrior,
          "warrior",
-         4,
-         40,
+         1,
+         12,
          1},
         {"an unknown hero not owned", "nobody", {}, PlayerType::Warrior, "warrior", 0, 0, 1},
     };
@@ -190,10 +190,10 @@ TEST_F(PlayerSpawnerTest, ARespawnedHeroKeepsItsMatchLevelAndGetsItsLobbyUpgrade
     const auto* attackGrowth = second->Object().GetComponent<game::AttackUpgrader>();
     const auto* healthGrowth = second->Object().GetComponent<game::HealthUpgrader>();
     ASSERT_TRUE(attackGrowth && healthGrowth);
-    EXPECT_EQ(second->AttackPower, attack + 13 + attackGrowth->increasingValuesPerLevel.at(3));
+    EXPECT_EQ(second->AttackPower, attack + 2 + attackGrowth->increasingValuesPerLevel.at(3));
     EXPECT_EQ(second->MortalCharacter()->MaximumHP.Value(),
-              health + 55 + healthGrowth->increasingValuesPerLevel.at(3));
-    EXPECT_EQ(second->MortalCharacter()->Health.Value(), health + 55);
+              health + 8 + healthGrowth->increasingValuesPerLevel.at(3));
+    EXPECT_EQ(second->MortalCharacter()->Health.Value(), health + 8);
 
     // The dead hero no longer speaks for the next one.
     ASSERT_TRUE(first);
