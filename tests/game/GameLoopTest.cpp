@@ -83,20 +83,6 @@ void WriteLoopAssets(const std::filesystem::path& dir)
         kept.push_back(std::move(object));
     }
     ASSERT_TRUE(matchFound) << "the map has its match";
-    // The walks below are timed for a warrior at this pace, whatever pace the shipped one is tuned to.
-    const std::filesystem::path warriorFile = dir / "templates" / "WarriorHero.json";
-    nlohmann::ordered_json warrior = nlohmann::ordered_json::parse(testsupport::ReadText(warriorFile));
-    bool paced = false;
-    for (nlohmann::ordered_json& component : warrior["root"]["components"])
-    {
-        if (component.value("type", "") == "PlayerController")
-        {
-            component["Speed"] = 250;
-            paced = true;
-        }
-    }
-    ASSERT_TRUE(paced) << "the warrior has its controller";
-    std::ofstream(warriorFile, std::ios::binary) << warrior.dump(2);
     // Four close together past the start, a gap, then three more.
     for (int badge = 0; badge < 7; ++badge)
     {

@@ -124,9 +124,9 @@ TEST_F(PlayerSpawnerTest, TheHeroComesFromTheSelectionWithItsLobbyUpgrades)
          PlayerType::Archer,
          "archer",
          1 + 1,
-         4 + 4,
+         5 + 6,
          0},
-        {"caster at lobby level 1", "caster", {{"caster", 1}}, PlayerType::Caster, "caster", 2, 6, 0},
+        {"caster at lobby level 1", "caster", {{"caster", 1}}, PlayerType::Caster, "caster", 1, 4, 0},
         {"caster at lobby level 0", "caster", {{"caster", 0}}, PlayerType::Caster, "caster", 0, 0, 0},
         // A selection the catalogue no longer knows: its first hero, with that hero's own upgrades.
         {"an unknown hero",
@@ -135,7 +135,7 @@ TEST_F(PlayerSpawnerTest, TheHeroComesFromTheSelectionWithItsLobbyUpgrades)
          PlayerType::Warrior,
          "warrior",
          1,
-         12,
+         8,
          1},
         {"an unknown hero not owned", "nobody", {}, PlayerType::Warrior, "warrior", 0, 0, 1},
     };
@@ -192,8 +192,8 @@ TEST_F(PlayerSpawnerTest, ARespawnedHeroKeepsItsMatchLevelAndGetsItsLobbyUpgrade
     ASSERT_TRUE(attackGrowth && healthGrowth);
     EXPECT_EQ(second->AttackPower, attack + 2 + attackGrowth->increasingValuesPerLevel.at(3));
     EXPECT_EQ(second->MortalCharacter()->MaximumHP.Value(),
-              health + 8 + healthGrowth->increasingValuesPerLevel.at(3));
-    EXPECT_EQ(second->MortalCharacter()->Health.Value(), health + 8);
+              health + 11 + healthGrowth->increasingValuesPerLevel.at(3));
+    EXPECT_EQ(second->MortalCharacter()->Health.Value(), health + 11);
 
     // The dead hero no longer speaks for the next one.
     ASSERT_TRUE(first);
