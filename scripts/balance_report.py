@@ -409,7 +409,7 @@ def main():
     parser.add_argument("--out", default="report")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--careers", type=int, default=5, help="careers a hero, of each kind")
+    parser.add_argument("--careers", type=int, default=20, help="careers a hero, of each kind")
     parser.add_argument("--career", type=int, default=50, help="matches in a skilled career")
     parser.add_argument("--novice", type=int, default=10, help="matches in a novice career (0: none)")
     parser.add_argument("--window", type=int, default=WINDOW)
