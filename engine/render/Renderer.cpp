@@ -9,7 +9,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/view/Camera.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlPlatform.h"
 
 namespace engine
 {

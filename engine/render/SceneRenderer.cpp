@@ -7,7 +7,7 @@
 #include "engine/view/LineRenderer.h"
 #include "engine/view/MeshRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlPlatform.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
@@ -20,8 +20,7 @@ namespace engine
 namespace
 {
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColour;
@@ -47,8 +46,7 @@ void main()
 // A sun from above and a little behind the usual camera, a sky/ground ambient
 // so the shaded side is never black, tuned so a face looking straight up
 // shows its colour as the designer chose it.
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFragment = R"(in vec3 vNormal;
 in vec4 vColour;
 in float vUnlit;
 uniform vec3 uSun;
@@ -65,8 +63,7 @@ void main()
 }
 )";
 
-const char* kGroundVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* kGroundVertex = R"(layout(location = 0) in vec2 aPosition;
 uniform mat4 uViewProjection;
 uniform vec2 uCentre;
 out vec2 vWorld;
@@ -79,8 +76,7 @@ void main()
 
 // Thin lines every unit and firmer ones every five, anti-aliased by their
 // screen-space footprint, fading out where they get denser than the pixels.
-const char* kGroundFragment = R"(#version 330 core
-in vec2 vWorld;
+const char* kGroundFragment = R"(in vec2 vWorld;
 uniform vec3 uBase;
 uniform vec3 uLine;
 out vec4 fragColour;

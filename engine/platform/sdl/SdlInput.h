@@ -9,6 +9,8 @@
 // closing the window to quit.
 // Positions arrive in window coordinates and leave in drawable pixels, the
 // space the UI is laid out in.
+#include "engine/platform/FrameSource.h"
+
 #include <glm/glm.hpp>
 
 #include <SDL.h>
@@ -17,14 +19,6 @@ namespace engine
 {
 
 class World;
-
-struct FrontEndRequests
-{
-    bool quit = false;
-    bool back = false;
-    bool toggleFullscreen = false;
-    bool screenshot = false;
-};
 
 class SdlInput
 {

@@ -1,0 +1,22 @@
+#pragma once
+// Where the renderer's two platforms differ: the desktop's OpenGL 3.3 core
+// (through libepoxy) and the browser's WebGL 2, which is OpenGL ES 3.0. The
+// renderer uses only what both have; shaders are written once, without a
+// version line, and ShaderProgram puts this platform's header in front.
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
+
+namespace engine
+{
+
+#if defined(__EMSCRIPTEN__)
+// ES has no default precision for floats in fragment shaders; highp everywhere matches the desktop.
+inline constexpr const char* kShaderHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+inline constexpr const char* kShaderHeader = "#version 330 core\n";
+#endif
+
+} // namespace engine
