@@ -9,8 +9,14 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <string>
+
 namespace engine
 {
+
+// The name of the GPU or rasteriser behind the current context. A browser answers GL_RENDERER
+// with its own name ("WebKit WebGL") and tells the real one through an extension.
+std::string RendererName();
 
 #if defined(__EMSCRIPTEN__)
 // ES has no default precision for floats in fragment shaders; highp everywhere matches the desktop.
