@@ -22,8 +22,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "game/GameSetup.h"
 #include "game/combat/PlayerController.h"
+#include "game/match/TutorialStep.h"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -45,7 +47,9 @@ struct Page
     uint64_t storedChanges = 0;
     bool lobbyShown = false;
     bool firstFrame = true;
-    std::vector<double> matchFrameMs; // the work of each frame of the Game scene
+    std::vector<double> matchFrameMs;      // the work of each frame of the Game scene
+    std::vector<double> matchIntervalMs;   // from one such frame's end to the next one's
+    double lastMatchFrameEnd = 0.0;
     std::string state;
 };
 
@@ -55,6 +59,26 @@ std::string SceneName(const engine::World& world)
 {
     const engine::Scene* scene = world.ActiveScene();
     return scene ? scene->Name() : std::string();
+}
+
+// Count, mean, median, 95th percentile and largest, in milliseconds.
+nlohmann::json Summary(std::vector<double> times)
+{
+    if (times.empty())
+    {
+        return {{"count", 0}};
+    }
+    std::sort(times.begin(), times.end());
+    double sum = 0.0;
+    for (double t : times)
+    {
+        sum += t;
+    }
+    return {{"count", times.size()},
+            {"meanMs", sum / static_cast<double>(times.size())},
+            {"medianMs", times[times.size() / 2]},
+            {"p95Ms", times[times.size() * 95 / 100]},
+            {"maxMs", times.back()}};
 }
 
 void AfterFrame(engine::World& world, double frameMs)
@@ -80,7 +104,17 @@ void AfterFrame(engine::World& world, double frameMs)
     }
     if (scene == "Game")
     {
+        const double now = emscripten_get_now();
+        if (page.lastMatchFrameEnd > 0.0)
+        {
+            page.matchIntervalMs.push_back(now - page.lastMatchFrameEnd);
+        }
+        page.lastMatchFrameEnd = now;
         page.matchFrameMs.push_back(frameMs);
+    }
+    else
+    {
+        page.lastMatchFrameEnd = 0.0;
     }
     if (page.preferences->DiskChanges() != page.storedChanges)
     {
@@ -109,20 +143,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* starbadge_page_state()
         const glm::vec3 at = hero->GetTransform().Position();
         state["hero"] = {at.x, at.y, at.z};
     }
-    std::vector<double> times = gPage->matchFrameMs;
-    if (!times.empty())
+    // Panels in the way of play (a tutorial step's "Got it"), as a player sees them.
+    nlohmann::json panels = nlohmann::json::array();
+    for (const game::TutorialStep* step : world.FindAll<game::TutorialStep>())
     {
-        std::sort(times.begin(), times.end());
-        double sum = 0.0;
-        for (double t : times)
+        if (const engine::Button* close = step->Object().GetComponentInChildren<engine::Button>())
         {
-            sum += t;
+            panels.push_back(close->Object().Path());
         }
-        state["matchFrames"] = {{"count", times.size()},
-                                {"meanMs", sum / static_cast<double>(times.size())},
-                                {"medianMs", times[times.size() / 2]},
-                                {"p95Ms", times[times.size() * 95 / 100]},
-                                {"maxMs", times.back()}};
+    }
+    state["closeButtons"] = panels;
+    if (!gPage->matchFrameMs.empty())
+    {
+        state["matchFrames"] = Summary(gPage->matchFrameMs);
+        state["matchFrames"]["intervals"] = Summary(gPage->matchIntervalMs);
     }
     state["progress"] = nlohmann::json::parse(gPage->preferences->Contents());
     gPage->state = state.dump();

@@ -184,7 +184,14 @@ async function firstVisit(origin) {
   let drag = 0;
   let shot = false;
   const began = Date.now();
+  let panelsClosed = 0;
   while (Date.now() - began < PLAY_MS) {
+    // A tutorial panel holds the match until it is closed, as a player would.
+    const panels = (await state(page)).closeButtons;
+    if (panels.length > 0) {
+      if (await tap(page, panels[0])) ++panelsClosed;
+      await waitFrames(page, 5);
+    }
     const [dx, dy] = directions[drag % directions.length];
     const origin = {
       x: canvas.left + canvas.width * (0.35 + 0.3 * ((drag * 37) % 10) / 10),
@@ -210,6 +217,7 @@ async function firstVisit(origin) {
     ++drag;
   }
   const played = await state(page);
+  check(panelsClosed > 0, `the match's tutorial panels were closed with a tap (${panelsClosed})`);
   check(played.matchFrames && played.matchFrames.count > 300, `the match ran (${played.matchFrames?.count ?? 0} frames)`);
   check(farthest > 3, `the hero moved under the thumb (${farthest.toFixed(1)} units from where it started at most)`);
   figures.matchFrames = played.matchFrames;
