@@ -324,6 +324,7 @@ try {
       '--disable-extensions',
       '--no-first-run',
       '--no-pings',
+      '--disable-dev-shm-usage',
       '--disable-features=Translate,OptimizationHints,MediaRouter,DialMediaRouteProvider,AutofillServerCommunication',
       // Nothing but loopback resolves, whatever a page or the browser itself asks for.
       '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
