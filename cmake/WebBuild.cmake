@@ -77,4 +77,10 @@ function(starbadge_web_page)
       "${CMAKE_BINARY_DIR}/index.html")
   set_property(TARGET starbadge APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/index.html"
     "${CMAKE_SOURCE_DIR}/app/web/storage.js")
+
+  # The compat headers checked against the standard's contract, run under node by scripts/test.
+  add_executable(starbadge_compat_check ${CMAKE_SOURCE_DIR}/tests/web/CompatCheck.cpp)
+  target_link_libraries(starbadge_compat_check PRIVATE starbadge_web_headers)
+  target_link_options(starbadge_compat_check PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
+  set_target_properties(starbadge_compat_check PROPERTIES SUFFIX ".js")
 endfunction()

@@ -154,6 +154,8 @@ async function firstVisit(origin) {
   figures.firstFrameMs = Math.round(times.firstFrame);
   check((await state(page)).scene === 'Lobby', `the lobby opens (its first frame ${figures.lobbyFirstFrameMs} ms after opening)`);
   await waitFrames(page, 20);
+  // Start-up's analytics check runs at a later turn of the event loop, and its line carries its argument.
+  check(page.log.includes('Analytics event: app_open'), 'the start-up analytics event is logged as it is on the desktop');
   if (screenshotDir) await page.screenshot({ path: join(screenshotDir, 'web-lobby.png') });
 
   // Looking at the heroes is saved progress: the roster's attention mark goes.
