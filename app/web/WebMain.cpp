@@ -23,8 +23,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/GameSetup.h"
 #include "game/combat/PlayerController.h"
+#include "game/growth/AbilityChoosePanel.h"
 #include "game/match/TutorialStep.h"
 
 #include <emscripten.h>
@@ -138,18 +140,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* starbadge_page_state()
     nlohmann::json state;
     state["scene"] = SceneName(world);
     state["frames"] = world.Time().FrameCount();
+    state["time"] = world.Time().Now();
     if (const game::PlayerController* hero = world.FindFirst<game::PlayerController>())
     {
         const glm::vec3 at = hero->GetTransform().Position();
         state["hero"] = {at.x, at.y, at.z};
     }
-    // Panels in the way of play (a tutorial step's "Got it"), as a player sees them.
+    // Panels in the way of play (a tutorial step's "Got it", the level-up offer), as a player sees them.
     nlohmann::json panels = nlohmann::json::array();
     for (const game::TutorialStep* step : world.FindAll<game::TutorialStep>())
     {
         if (const engine::Button* close = step->Object().GetComponentInChildren<engine::Button>())
         {
             panels.push_back(close->Object().Path());
+        }
+    }
+    // The level-up offer holds the match too, until one of its two abilities is picked.
+    if (const game::AbilityChoosePanel* offer = world.FindFirst<game::AbilityChoosePanel>())
+    {
+        const engine::Button* first = offer->abiltity1Button.Get();
+        if (first && engine::CanvasGroup::AlphaAt(offer->Object()) > 0.5f)
+        {
+            panels.push_back(first->Object().Path());
         }
     }
     state["closeButtons"] = panels;
@@ -188,6 +200,8 @@ int main()
 
     engine::WorldSettings settings;
     settings.seed = options.seed;
+    // A player's frames: the browser's clock, as in the desktop window without --fixed-step.
+    settings.deterministic = false;
     settings.preferences = std::make_shared<engine::Preferences>(engine::ResolveDataDir(options.dataDir));
     // The page's state lives as long as the tab: it is never destroyed.
     gPage = new Page(settings);

@@ -374,7 +374,7 @@ void SceneRenderer::DrawGround(const CameraView& view)
     groundProgram_->Set("uLine", glm::vec3(0.30f, 0.40f, 0.27f));
     // Pushed back a little so flat shapes lying on the ground win the depth test.
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 4.0f);
+    glPolygonOffset(kGroundPushFactor, kGroundPushUnits);
     glBindVertexArray(groundVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);

@@ -175,6 +175,7 @@ async function firstVisit(origin) {
   });
   check(match.scene === 'Game', 'tapping Play with a touch starts a match');
   const start = match.hero;
+  const startTime = match.time;
 
   // Held drags from wherever the thumb lands on the lower screen, a new direction each time.
   const canvas = await page.evaluate(() => {
@@ -188,7 +189,7 @@ async function firstVisit(origin) {
   const began = Date.now();
   let panelsClosed = 0;
   while (Date.now() - began < PLAY_MS) {
-    // A tutorial panel holds the match until it is closed, as a player would.
+    // A tutorial panel or the level-up offer holds the match until a player taps it.
     const panels = (await state(page)).closeButtons;
     if (panels.length > 0) {
       if (await tap(page, panels[0])) ++panelsClosed;
@@ -219,8 +220,9 @@ async function firstVisit(origin) {
     ++drag;
   }
   const played = await state(page);
-  check(panelsClosed > 0, `the match's tutorial panels were closed with a tap (${panelsClosed})`);
+  check(panelsClosed > 0, `the panels that hold the match were tapped away (${panelsClosed})`);
   check(played.matchFrames && played.matchFrames.count > 300, `the match ran (${played.matchFrames?.count ?? 0} frames)`);
+  check(played.time - startTime > PLAY_MS / 1000 / 2, `game time ran with the match (${(played.time - startTime).toFixed(1)} s)`);
   check(farthest > 3, `the hero moved under the thumb (${farthest.toFixed(1)} units from where it started at most)`);
   figures.matchFrames = played.matchFrames;
 
