@@ -8,6 +8,7 @@
 // browser to keep it (starbadgeFlushStorage), so a reload or a closed tab
 // finds what was saved.
 //
+// index.html?finish waits for the drawing at the end of each frame, so match frame times include it.
 // starbadge_page_state() answers the page's tests: the scene, the hero's
 // place, the frames and their times, the stored progress; starbadge_page_rect(path) where a UI
 // object is, so a test can touch it as a player would.
@@ -128,6 +129,9 @@ void AfterFrame(engine::World& world, double frameMs)
     }
 }
 
+// index.html?finish: frame times that include the drawing (see BrowserOptions::finishFrames).
+EM_JS(bool, PageAsksToFinishFrames, (), { return new URLSearchParams(location.search).has('finish'); });
+
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* starbadge_page_state()
@@ -215,6 +219,7 @@ int main()
     }
     engine::BrowserOptions browser;
     browser.afterFrame = AfterFrame;
+    browser.finishFrames = PageAsksToFinishFrames();
     if (!engine::StartInBrowser(world, std::move(browser)))
     {
         return 1;

@@ -6,6 +6,8 @@
 //
 //   node tests/web/browser_test.mjs BUILD_DIR [--figures FILE.json] [--screenshots DIR]
 //
+// --figures also plays two measured matches (frame times with the drawing included).
+//
 // 1. A first visit: the lobby appears; the Heroes tab is touched (the game
 //    saves that the hero was seen); Play is tapped; 30 s of held joystick
 //    drags on the lower screen; the match ran and the hero moved; after a
@@ -25,7 +27,7 @@ const figuresFile = option('--figures');
 const screenshotDir = option('--screenshots');
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
-const RUN_LIMIT_MS = 240_000;
+const RUN_LIMIT_MS = process.argv.includes("--figures") ? 400_000 : 240_000;
 const LOAD_LIMIT_MS = 30_000;
 const PLAY_MS = 30_000;
 const PLAY_BUTTON = 'Canvas/Menu/Content/Home/PlayButton';
@@ -52,10 +54,10 @@ function check(condition, what) {
   return condition;
 }
 
-async function newPage(origin, { withoutWebGl2 = false } = {}) {
+async function newPage(origin, { withoutWebGl2 = false, deviceScaleFactor = 2 } = {}) {
   const context = await browser.newContext({
     viewport: { width: 360, height: 640 },
-    deviceScaleFactor: 2,
+    deviceScaleFactor,
     hasTouch: true,
     isMobile: true,
   });
@@ -146,37 +148,10 @@ function progressOf(snapshot) {
   return text ? JSON.parse(text) : null;
 }
 
-async function firstVisit(origin) {
-  console.log('web test: a first visit, a match, a reload');
-  const page = await newPage(origin);
-  const times = await openToLobby(page, origin + '/');
-  figures.lobbyFirstFrameMs = Math.round(times.lobby);
-  figures.firstFrameMs = Math.round(times.firstFrame);
-  check((await state(page)).scene === 'Lobby', `the lobby opens (its first frame ${figures.lobbyFirstFrameMs} ms after opening)`);
-  await waitFrames(page, 20);
-  // Start-up's analytics check runs at a later turn of the event loop, and its line carries its argument.
-  check(page.log.includes('Analytics event: app_open'), 'the start-up analytics event is logged as it is on the desktop');
-  if (screenshotDir) await page.screenshot({ path: join(screenshotDir, 'web-lobby.png') });
-
-  // Looking at the heroes is saved progress: the roster's attention mark goes.
-  await tap(page, HEROES_TAB);
-  const seen = await waitForState(page, () => {
-    const text = Module.starbadgeState().progress.VH_PROGRESS;
-    return text && JSON.parse(text).CharactersProgress.some((hero) => hero.HasBeenSeen);
-  });
-  check(progressOf(seen) !== null, 'touching the Heroes tab saves that the hero was seen');
-  await tap(page, HOME_TAB);
-  await waitFrames(page, 30); // the page slides back before Play can be pressed where it is drawn
-
-  await tap(page, PLAY_BUTTON);
-  const match = await waitForState(page, () => {
-    const s = Module.starbadgeState();
-    return s.scene === 'Game' && s.hero;
-  });
-  check(match.scene === 'Game', 'tapping Play with a touch starts a match');
-  const start = match.hero;
-  const startTime = match.time;
-
+// Held drags from wherever the thumb lands on the lower screen, a new direction each time, for
+// PLAY_MS; panels that hold the match are tapped away as they come. Returns how far the hero got
+// from `start` and how many panels were tapped.
+async function playMatch(page, start, shots) {
   // Held drags from wherever the thumb lands on the lower screen, a new direction each time.
   const canvas = await page.evaluate(() => {
     const box = document.getElementById('canvas').getBoundingClientRect();
@@ -211,14 +186,49 @@ async function firstVisit(origin) {
       if (now.hero && now.scene === 'Game') {
         farthest = Math.max(farthest, Math.hypot(now.hero[0] - start[0], now.hero[2] - start[2]));
       }
-      if (!shot && screenshotDir && Date.now() - began > PLAY_MS / 2) {
+      if (!shot && shots && Date.now() - began > PLAY_MS / 2) {
         shot = true;
-        await page.screenshot({ path: join(screenshotDir, 'web-match.png') });
+        await page.screenshot({ path: join(shots, 'web-match.png') });
       }
     }
     await touches(page, 'touchEnd', []);
     ++drag;
   }
+  return { farthest, panelsClosed };
+}
+
+async function firstVisit(origin) {
+  console.log('web test: a first visit, a match, a reload');
+  const page = await newPage(origin);
+  const times = await openToLobby(page, origin + '/');
+  figures.lobbyFirstFrameMs = Math.round(times.lobby);
+  figures.firstFrameMs = Math.round(times.firstFrame);
+  check((await state(page)).scene === 'Lobby', `the lobby opens (its first frame ${figures.lobbyFirstFrameMs} ms after opening)`);
+  await waitFrames(page, 20);
+  // Start-up's analytics check runs at a later turn of the event loop, and its line carries its argument.
+  check(page.log.includes('Analytics event: app_open'), 'the start-up analytics event is logged as it is on the desktop');
+  if (screenshotDir) await page.screenshot({ path: join(screenshotDir, 'web-lobby.png') });
+
+  // Looking at the heroes is saved progress: the roster's attention mark goes.
+  await tap(page, HEROES_TAB);
+  const seen = await waitForState(page, () => {
+    const text = Module.starbadgeState().progress.VH_PROGRESS;
+    return text && JSON.parse(text).CharactersProgress.some((hero) => hero.HasBeenSeen);
+  });
+  check(progressOf(seen) !== null, 'touching the Heroes tab saves that the hero was seen');
+  await tap(page, HOME_TAB);
+  await waitFrames(page, 30); // the page slides back before Play can be pressed where it is drawn
+
+  await tap(page, PLAY_BUTTON);
+  const match = await waitForState(page, () => {
+    const s = Module.starbadgeState();
+    return s.scene === 'Game' && s.hero;
+  });
+  check(match.scene === 'Game', 'tapping Play with a touch starts a match');
+  const start = match.hero;
+  const startTime = match.time;
+
+  const { farthest, panelsClosed } = await playMatch(page, start, screenshotDir);
   const played = await state(page);
   check(panelsClosed > 0, `the panels that hold the match were tapped away (${panelsClosed})`);
   check(played.matchFrames && played.matchFrames.count > 300, `the match ran (${played.matchFrames?.count ?? 0} frames)`);
@@ -307,6 +317,22 @@ async function withoutWebGl2(origin) {
   await page.context().close();
 }
 
+// Frame times with the drawing included (index.html?finish), at a phone's pixel ratio and at one
+// pixel per CSS pixel: figures only, not checks.
+async function measuredMatches(origin) {
+  figures.finishedFrames = {};
+  for (const ratio of [2, 1]) {
+    console.log(`web test: a measured match at ${ratio}x`);
+    const page = await newPage(origin, { deviceScaleFactor: ratio });
+    await openToLobby(page, origin + '/?finish');
+    await tap(page, PLAY_BUTTON);
+    const match = await waitForState(page, () => Module.starbadgeState().scene === 'Game' && Module.starbadgeState().hero);
+    await playMatch(page, match.hero, undefined);
+    figures.finishedFrames[`${ratio}x`] = (await state(page)).matchFrames;
+    await page.context().close();
+  }
+}
+
 try {
   server = await serve(buildDir, 0);
   const origin = `http://127.0.0.1:${server.address().port}`;
@@ -339,6 +365,7 @@ try {
   await first.context().close();
   await badDocuments(origin);
   await withoutWebGl2(origin);
+  if (figuresFile) await measuredMatches(origin);
   check(outside.length === 0, `nothing was fetched from outside 127.0.0.1${outside.length ? ': ' + outside.join(' ') : ''}`);
 } catch (error) {
   failures.push(String(error && error.stack ? error.stack : error));

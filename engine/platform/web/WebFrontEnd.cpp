@@ -4,6 +4,7 @@
 #include "engine/platform/web/WebFrameSource.h"
 #include "engine/render/FrameLoop.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -44,6 +45,12 @@ void RunFrame(void* /*unused*/)
     {
         // A page cannot quit; back from the home scene simply stays there.
         Log::Write("Back from the home scene: the page stays open");
+    }
+    if (gPage->options.finishFrames)
+    {
+        // WebGL's finish does not wait in every browser; reading a pixel back always does.
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
     if (gPage->options.afterFrame)
     {

@@ -22,6 +22,9 @@ struct BrowserOptions
     std::function<void(World&, double)> afterFrame;
     // When the tab is hidden or the page loses focus.
     std::function<void(World&)> onHidden;
+    // Waits for the GPU at the end of each frame (reads a pixel back), so the frame's time includes
+    // its drawing (for measuring; the browser otherwise draws while the next frame runs).
+    bool finishFrames = false;
 };
 
 bool StartInBrowser(World& world, BrowserOptions options);
