@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/input/UiDriver.h"
+#include "engine/input/UiInput.h"
 #include "engine/platform/web/WebFrontEnd.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -145,6 +146,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* starbadge_page_state()
     state["scene"] = SceneName(world);
     state["frames"] = world.Time().FrameCount();
     state["time"] = world.Time().Now();
+    if (const engine::UiInput* input = world.GetSystem<engine::UiInput>())
+    {
+        state["clicks"] = input->ClickCount();
+    }
     if (const game::PlayerController* hero = world.FindFirst<game::PlayerController>())
     {
         const glm::vec3 at = hero->GetTransform().Position();

@@ -162,14 +162,24 @@ async function playMatch(page, start, shots) {
   let drag = 0;
   let shot = false;
   const began = Date.now();
-  let panelsClosed = 0;
+  let secondFinger = 0; // panels' buttons clicked by a second finger while the thumb held the joystick
+  // A tutorial panel or the level-up offer holds the match until it is tapped: here by another finger
+  // while the thumb stays on the joystick.
+  const secondFingerTaps = async (thumb, known) => {
+    const panels = (known ?? (await state(page))).closeButtons;
+    if (panels.length === 0) return;
+    const at = await centreOf(page, panels[0]);
+    if (!at) return;
+    const clicksBefore = (await state(page)).clicks;
+    const finger = { ...at, id: 2 };
+    await touches(page, 'touchStart', [thumb, finger]);
+    await waitFrames(page, 2);
+    // The devtools protocol's touchEnd lists the fingers that lift; the thumb stays down.
+    await touches(page, 'touchEnd', [finger]);
+    await waitFrames(page, 5);
+    if ((await state(page)).clicks > clicksBefore) ++secondFinger;
+  };
   while (Date.now() - began < PLAY_MS) {
-    // A tutorial panel or the level-up offer holds the match until a player taps it.
-    const panels = (await state(page)).closeButtons;
-    if (panels.length > 0) {
-      if (await tap(page, panels[0])) ++panelsClosed;
-      await waitFrames(page, 5);
-    }
     const [dx, dy] = directions[drag % directions.length];
     const origin = {
       x: canvas.left + canvas.width * (0.35 + 0.3 * ((drag * 37) % 10) / 10),
@@ -177,12 +187,15 @@ async function playMatch(page, start, shots) {
       id: 1,
     };
     await touches(page, 'touchStart', [origin]);
+    await secondFingerTaps(origin);
     const held = Date.now();
     for (let step = 1; Date.now() - held < 2500; ++step) {
       const reach = Math.min(step, 8) * 9;
-      await touches(page, 'touchMove', [{ x: origin.x + dx * reach, y: origin.y + dy * reach + (step % 2), id: 1 }]);
+      const thumb = { x: origin.x + dx * reach, y: origin.y + dy * reach + (step % 2), id: 1 };
+      await touches(page, 'touchMove', [thumb]);
       await page.waitForTimeout(50); // the thumb's pace; the game samples it each frame
       const now = await state(page);
+      await secondFingerTaps(thumb, now);
       if (now.hero && now.scene === 'Game') {
         farthest = Math.max(farthest, Math.hypot(now.hero[0] - start[0], now.hero[2] - start[2]));
       }
@@ -194,7 +207,7 @@ async function playMatch(page, start, shots) {
     await touches(page, 'touchEnd', []);
     ++drag;
   }
-  return { farthest, panelsClosed };
+  return { farthest, secondFinger };
 }
 
 async function firstVisit(origin) {
@@ -228,9 +241,9 @@ async function firstVisit(origin) {
   const start = match.hero;
   const startTime = match.time;
 
-  const { farthest, panelsClosed } = await playMatch(page, start, screenshotDir);
+  const { farthest, secondFinger } = await playMatch(page, start, screenshotDir);
   const played = await state(page);
-  check(panelsClosed > 0, `the panels that hold the match were tapped away (${panelsClosed})`);
+  check(secondFinger > 0, `a second finger pressed the buttons of panels that hold the match while the thumb held the joystick (${secondFinger})`);
   check(played.matchFrames && played.matchFrames.count > 300, `the match ran (${played.matchFrames?.count ?? 0} frames)`);
   check(played.time - startTime > PLAY_MS / 1000 / 2, `game time ran with the match (${(played.time - startTime).toFixed(1)} s)`);
   check(farthest > 3, `the hero moved under the thumb (${farthest.toFixed(1)} units from where it started at most)`);
