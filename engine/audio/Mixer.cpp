@@ -120,7 +120,7 @@ void Mixer::Render(std::span<float> out)
         const float magnitude = std::fabs(sample);
         if (magnitude > kLimiterKnee)
         {
-            const float room = 1.0f - kLimiterKnee;
+            const float room = kCeiling - kLimiterKnee;
             sample = std::copysign(kLimiterKnee + room * std::tanh((magnitude - kLimiterKnee) / room), sample);
         }
     }

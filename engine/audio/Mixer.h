@@ -27,6 +27,7 @@ class Mixer
     static constexpr int kFadeSamples = 64;          // a voice's fade in and its fade out when stopped
     static constexpr int kMusicFadeSamples = 22050;  // half a second between two pieces
     static constexpr float kLimiterKnee = 0.8f;      // the sum passes unchanged below this
+    static constexpr float kCeiling = 0.98f;         // and never reaches past this
 
     explicit Mixer(int voiceLimit = kDefaultVoiceLimit) : voiceLimit_(voiceLimit) {}
 
