@@ -74,6 +74,7 @@ void OpenAlOutput::Fill(Mixer& mixer, unsigned buffer)
     alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
                  SoundBank::kSampleRate);
     alSourceQueueBuffers(source_, 1, &buffer);
+    ++buffersPlayed_;
 }
 
 void OpenAlOutput::Pump(Mixer& mixer, double)
@@ -100,6 +101,7 @@ void OpenAlOutput::Pump(Mixer& mixer, double)
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING)
     {
+        ++underruns_;
         alSourcePlay(source_);
     }
 }

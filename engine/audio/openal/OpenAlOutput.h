@@ -26,6 +26,10 @@ class OpenAlOutput final : public AudioOutput
 
     void Pump(Mixer& mixer, double frameSeconds) override;
 
+    // Buffers handed to the device so far, and how often its queue had run dry.
+    int BuffersPlayed() const { return buffersPlayed_; }
+    int Underruns() const { return underruns_; }
+
   private:
     OpenAlOutput() = default;
     void Fill(Mixer& mixer, unsigned buffer);
@@ -35,6 +39,8 @@ class OpenAlOutput final : public AudioOutput
     unsigned source_ = 0;
     std::array<unsigned, kBufferCount> buffers_{};
     bool started_ = false;
+    int buffersPlayed_ = 0;
+    int underruns_ = 0;
 };
 
 } // namespace engine
