@@ -14,6 +14,7 @@
 #include "engine/audio/WaveFile.h"
 #include "game/GameSetup.h"
 #include "game/audio/GameAudio.h"
+#include "game/feel/GameFeel.h"
 #include "game/settings/GameSettings.h"
 #include "game/bot/BotMatchRunner.h"
 #include "game/progress/LocalDateTime.h"
@@ -150,10 +151,11 @@ int Run(app::AppOptions options)
     settings.preferences = std::make_shared<engine::Preferences>(engine::ResolveDataDir(options.dataDir));
     engine::World world(settings);
     game::InstallGame(world);
-    // The bot plays to nobody and thousands of matches a night: it goes without sound.
+    // The bot plays to nobody and thousands of matches a night: it goes without sound and feel.
     if (!options.bot && !options.dumpScene)
     {
         game::InstallAudio(world);
+        game::InstallFeel(world);
     }
 
     if (options.dumpScene)

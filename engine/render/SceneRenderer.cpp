@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include "engine/effects/ParticleEffect.h"
+#include "engine/render/CharacterFeel.h"
 #include "engine/render/CharacterPose.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -280,6 +281,11 @@ void SceneRenderer::Collect(World& world, const CameraView& view, LayerMask laye
             {
                 figure_.clear();
                 CharacterFigure::Build(*pose, model, renderer->color, figure_);
+                CharacterFeel::Flash(figure_, CharacterFeel::FlashOf(object, world.Time().Now()));
+                for (const MeshInstance& disc : CharacterFeel::Shadow(model))
+                {
+                    Add(MeshKind::Disc, disc, false, nullptr);
+                }
                 std::vector<int>& held = HeldCuts(object, figure_.size());
                 for (size_t i = 0; i < figure_.size(); ++i)
                 {

@@ -3,6 +3,7 @@
 #include "game/GameSetup.h"
 #include "game/audio/GameAudio.h"
 #include "game/audio/SoundCues.h"
+#include "game/feel/GameFeel.h"
 #include "game/combat/EnemyPlayerController.h"
 #include "game/combat/MortalCharacter.h"
 #include "game/combat/PlayerController.h"
@@ -255,8 +256,8 @@ TEST(SoundCuesTest, ABlowOutOfTheWarriorsReachIsNoMeleeHit)
     EXPECT_FALSE(Started(*world, "melee_hit", before));
 }
 
-// Sound listens and never touches: the walkabout's first twenty seconds give the same state,
-// frame for frame, with the game's sound installed and without.
+// Sound and feel listen and never touch: the walkabout's first twenty seconds give the same state,
+// frame for frame, with the game's sound and feel installed and without.
 TEST(SoundCuesTest, AMatchPlaysTheSameWithSoundAsWithout)
 {
     std::string error;
@@ -271,6 +272,7 @@ TEST(SoundCuesTest, AMatchPlaysTheSameWithSoundAsWithout)
         if (withSound)
         {
             game::InstallAudio(*world);
+            game::InstallFeel(*world);
         }
         ASSERT_EQ(game::RunStartup(*world, std::string("Game")), 0);
         world->AddSystem<engine::InputScript>(*world, *steps);
