@@ -240,6 +240,10 @@ void UiInput::SetControllerStick(glm::vec2 axes)
 bool UiInput::Back()
 {
     Publish({.kind = InputEvent::Kind::Back});
+    if (backHandlers_.Dispatch(world_))
+    {
+        return true;
+    }
     return backAction_ ? backAction_(world_) : GoHome(world_);
 }
 
