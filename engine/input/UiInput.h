@@ -54,6 +54,11 @@ class UiInput : public WorldSystem
     void CancelAllPointers();
     bool IsPointerDown(int pointerId = 0) const { return pointers_.contains(pointerId); }
 
+    // The mouse wheel or a touchpad's scroll at `screen`: `delta` in screen pixels, the way a drag
+    // moves content (+y: the content moves down, showing what is above). Reaches the scroll
+    // handler at or above what a press there would hit.
+    void Scroll(glm::vec2 screen, glm::vec2 delta);
+
     const Keyboard& Keys() const { return keyboard_; }
     void SetKeyDown(Key key, bool down);
     void ReleaseAllKeys();
