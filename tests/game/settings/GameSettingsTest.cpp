@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/input/UiDriver.h"
+#include "engine/input/UiInput.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -63,6 +65,14 @@ TEST(GameSettingsTest, WhatThePopupSetsIsHeardAtOnceAndSurvivesARestart)
         ASSERT_TRUE(driver.Click("Canvas/SettingsPopup/Window/DoneButton"));
         world->RunFrames(2);
         EXPECT_EQ(world->FindFirst<game::SettingsPopup>(), nullptr) << "Done closes it";
+        // Opened again, the back key closes it and leaves the lobby open.
+        ASSERT_TRUE(driver.Click("Canvas/SettingsButton"));
+        world->RunFrames(2);
+        ASSERT_NE(world->FindFirst<game::SettingsPopup>(), nullptr);
+        EXPECT_TRUE(world->GetSystem<engine::UiInput>()->Back());
+        world->RunFrames(2);
+        EXPECT_EQ(world->FindFirst<game::SettingsPopup>(), nullptr) << "Escape closes it";
+        EXPECT_EQ(world->ActiveScene()->Name(), "Lobby");
     }
     // A new start, from the file alone.
     auto world = Lobby(data.Path());
