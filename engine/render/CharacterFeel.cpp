@@ -27,21 +27,16 @@ void CharacterFeel::Flash(std::vector<FigurePart>& parts, float amount)
     }
 }
 
-std::array<MeshInstance, 2> CharacterFeel::Shadow(const glm::mat4& model)
+MeshInstance CharacterFeel::Shadow(const glm::mat4& model)
 {
-    // Flat on the ground under the figure, whatever way it faces or leans; as wide as it is.
+    // Flat on the ground under the figure, whatever way it faces or leans; as wide as it is. No
+    // height, so its cut is chosen by its width on screen alone.
     const glm::vec3 at(model[3].x, 0.015f, model[3].z);
     const float scale = std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
-    std::array<MeshInstance, 2> discs;
-    const float radii[2] = {kShadowRadius * scale, kShadowRadius * scale * 0.65f};
-    for (int i = 0; i < 2; ++i)
-    {
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), at + glm::vec3(0.0f, 0.002f * static_cast<float>(i), 0.0f));
-        m = glm::scale(m, glm::vec3(radii[i] * 2.0f, 1.0f, radii[i] * 2.0f));
-        discs[static_cast<std::size_t>(i)] =
-            MeshInstance{m, glm::vec4(0.0f, 0.0f, 0.0f, kShadowAlpha), glm::vec4(1.0f, 0.0f, 0.0f, 0.0f)};
-    }
-    return discs;
+    const float diameter = 2.0f * kShadowRadius * scale;
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
+    m = glm::scale(m, glm::vec3(diameter, 0.01f, diameter));
+    return MeshInstance{m, glm::vec4(0.0f, 0.0f, 0.0f, kShadowAlpha), glm::vec4(1.0f, 0.0f, 0.0f, 0.0f)};
 }
 
 float CharacterFeel::FlashOf(const SceneObject& object, double now)

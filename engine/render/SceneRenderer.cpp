@@ -282,10 +282,7 @@ void SceneRenderer::Collect(World& world, const CameraView& view, LayerMask laye
                 figure_.clear();
                 CharacterFigure::Build(*pose, model, renderer->color, figure_);
                 CharacterFeel::Flash(figure_, CharacterFeel::FlashOf(object, world.Time().Now()));
-                for (const MeshInstance& disc : CharacterFeel::Shadow(model))
-                {
-                    Add(MeshKind::Disc, disc, false, nullptr);
-                }
+                Add(MeshKind::Disc, CharacterFeel::Shadow(model), false, nullptr);
                 std::vector<int>& held = HeldCuts(object, figure_.size());
                 for (size_t i = 0; i < figure_.size(); ++i)
                 {
