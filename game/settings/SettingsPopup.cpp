@@ -1,6 +1,5 @@
 #include "game/settings/SettingsPopup.h"
 
-#include "engine/input/UiInput.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Slider.h"
@@ -47,16 +46,6 @@ void SettingsPopup::OnStart()
     };
     follow(musicSlider, &GameSettings::musicVolume);
     follow(effectsSlider, &GameSettings::effectsVolume);
-    // Asked only while the popup shows: Escape closes it rather than leaving the lobby.
-    if (engine::UiInput* input = GetWorld().GetSystem<engine::UiInput>())
-    {
-        input->AddBackHandler(*this,
-                              [this]
-                              {
-                                  Close();
-                                  return true;
-                              });
-    }
 }
 
 void SettingsPopup::Show()

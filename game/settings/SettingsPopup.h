@@ -2,8 +2,8 @@
 // The lobby's settings window: music and effects volumes (sliders, 0 to 100 %), the mute, the
 // screen's shake when the hero is hit, and the window's frame cap. Every change is stored at once
 // (the preferences write at the end of the frame) and heard at once; the frame cap applies from
-// the next start, as the window's pacing is chosen when it opens. Done (the default button) and the
-// back key close it.
+// the next start, as the window's pacing is chosen when it opens. Done (the default button, which the
+// back key presses too) closes it.
 #include "game/settings/GameSettings.h"
 
 #include "engine/scene/Component.h"

@@ -288,10 +288,17 @@ TEST(EndGameInfoPopupTest, TheKeysGoFromTheBannerThroughTheChestToPlayingAgain)
     ASSERT_TRUE(device.RunToVerdict());
     device.world->RunFrames(1);
     engine::UiInput& keys = *device.world->GetSystem<engine::UiInput>();
+    EXPECT_FALSE(keys.PressDefaultButton()) << "the banner has only just come up";
+    device.world->RunFor(0.6);
     ASSERT_TRUE(keys.PressDefaultButton()) << "the banner";
     ASSERT_NE(device.Info(), nullptr);
     device.world->RunFor(1.05);
     ASSERT_EQ(device.OnCanvas("SupportingChestPopup"), 1);
+    // A key pressed as the chest comes up was meant for the results: it claims nothing unseen.
+    EXPECT_FALSE(keys.PressDefaultButton());
+    EXPECT_TRUE(device.Shown(kChestPath));
+    EXPECT_EQ(device.store->Coins().Value(), 0);
+    device.world->RunFor(0.6);
 
     ASSERT_TRUE(keys.PressDefaultButton()) << "the chest covers the results: claim";
     EXPECT_GE(device.store->Coins().Value(), 50) << "granted";

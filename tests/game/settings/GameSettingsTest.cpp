@@ -67,7 +67,7 @@ TEST(GameSettingsTest, WhatThePopupSetsIsHeardAtOnceAndSurvivesARestart)
         EXPECT_EQ(world->FindFirst<game::SettingsPopup>(), nullptr) << "Done closes it";
         // Opened again, the back key closes it and leaves the lobby open.
         ASSERT_TRUE(driver.Click("Canvas/SettingsButton"));
-        world->RunFrames(2);
+        world->RunFrames(40); // past the half second a button in sight ignores keys
         ASSERT_NE(world->FindFirst<game::SettingsPopup>(), nullptr);
         EXPECT_TRUE(world->GetSystem<engine::UiInput>()->Back());
         world->RunFrames(2);
