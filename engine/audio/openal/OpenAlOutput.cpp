@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace engine
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::Open(std::string& error)
 {
+    // OpenAL Soft would write its own lines about a missing device to stderr; the caller's one
+    // line says it. A player who wants the library's log sets the variable.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device)
     {
