@@ -6,7 +6,7 @@
 //   hero dies                  hero_death      enemy's health falls  melee_hit (within a warrior's reach)
 //   enemy dies                 enemy_death     chest's health ends   chest_open
 //   arrow leaves a bow         arrow_release   spell leaves a staff  spell_cast
-//   spell bounces on           ricochet        orb taken (xp rises)  orb
+//   spell bounces on           ricochet        orb taken             orb
 //   key taken                  key             badge taken           badge
 //   hero levels up             level_up        ability picked        ability_chosen
 //   any other button           ui_button       clock's last ten s    clock_tick (once a second)
@@ -14,9 +14,10 @@
 //   the lobby / the match      music_lobby / music_match
 //
 // Each new object is looked at once, when the tree has changed, and its subscriptions are owned
-// by the object, so they end with it. A sound far from what the camera looks at plays quieter
-// (DistanceGain, from the hero the camera follows), never silent. Reading only: no object is made, nothing simulated is written and no
-// random number is drawn, so a match plays the same with sound or without.
+// by the object, so they end with it; pick-ups are asked each frame whether they were taken. A
+// sound far from the hero the camera follows plays quieter (DistanceGain), never silent. Reading
+// only: no object is made, nothing simulated is written and no random number is drawn, so a match
+// plays the same with sound or without.
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
 
