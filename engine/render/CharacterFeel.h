@@ -18,6 +18,9 @@ struct CharacterFeel
 {
     static constexpr float kShadowRadius = 0.55f; // world units, at the figure's scale of 1
     static constexpr float kShadowAlpha = 0.3f;
+    // A faint shadow's edge may stray this far from round: the crowd's 200 shadows then cost a
+    // tenth of the triangles the exact cut would.
+    static constexpr float kShadowTolerancePixels = 3.0f;
 
     // Turns the figure's parts towards white by `amount` (0 to 1) and lets them glow.
     static void Flash(std::vector<FigurePart>& parts, float amount);
