@@ -25,7 +25,7 @@ struct KindName
     InputEvent::Kind kind;
     std::string_view name;
 };
-constexpr std::array<KindName, 11> kKinds = {{
+constexpr std::array<KindName, 12> kKinds = {{
     {InputEvent::Kind::PointerDown, "down"},
     {InputEvent::Kind::PointerMove, "move"},
     {InputEvent::Kind::PointerUp, "up"},
@@ -37,6 +37,7 @@ constexpr std::array<KindName, 11> kKinds = {{
     {InputEvent::Kind::JoystickAxes, "stick"},
     {InputEvent::Kind::ScreenSize, "screen"},
     {InputEvent::Kind::Back, "back"},
+    {InputEvent::Kind::Scroll, "scroll"},
 }};
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeys = {
@@ -93,6 +94,10 @@ void WriteEvent(std::string& out, const InputEvent& e)
     case InputEvent::Kind::ControllerStick:
     case InputEvent::Kind::ScreenSize:
         out += fmt::format(" {} {}", Number(e.position.x), Number(e.position.y));
+        break;
+    case InputEvent::Kind::Scroll:
+        out += fmt::format(" {} {} {} {}", Number(e.position.x), Number(e.position.y), Number(e.delta.x),
+                           Number(e.delta.y));
         break;
     case InputEvent::Kind::CancelPointers:
     case InputEvent::Kind::ReleaseKeys:
@@ -228,6 +233,17 @@ std::optional<std::string> ParseEvent(Words& words, InputEvent& e)
             return fmt::format("\"{}\" needs x y", name);
         }
         break;
+    case InputEvent::Kind::Scroll:
+    {
+        std::string_view d;
+        if (!words.Next(a) || !words.Next(b) || !words.Next(c) || !words.Next(d) ||
+            !ParseFloat(a, e.position.x) || !ParseFloat(b, e.position.y) || !ParseFloat(c, e.delta.x) ||
+            !ParseFloat(d, e.delta.y))
+        {
+            return "\"scroll\" needs x y and the scroll's dx dy";
+        }
+        break;
+    }
     case InputEvent::Kind::CancelPointers:
     case InputEvent::Kind::ReleaseKeys:
     case InputEvent::Kind::Back:

@@ -128,6 +128,9 @@ void InputReplayer::Deliver(const InputEvent& e)
     case InputEvent::Kind::Back:
         input->Back();
         break;
+    case InputEvent::Kind::Scroll:
+        input->Scroll(e.position, e.delta);
+        break;
     }
 }
 

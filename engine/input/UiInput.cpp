@@ -123,6 +123,22 @@ void UiInput::PointerUp(glm::vec2 screen, int pointerId)
     Release(pointerId, screen, true);
 }
 
+void UiInput::Scroll(glm::vec2 screen, glm::vec2 delta)
+{
+    if (delta == glm::vec2(0.0f))
+    {
+        return;
+    }
+    Publish({.kind = InputEvent::Kind::Scroll, .position = screen, .delta = delta});
+    UiSystem::UpdateLayouts(world_);
+    SceneObject* hit = UiSystem::HitTest(world_, screen);
+    const Target<IScrollHandler> target = hit ? FindHandler<IScrollHandler>(hit) : Target<IScrollHandler>{};
+    if (IScrollHandler* scroll = target.Live())
+    {
+        CallHandler("OnScroll", target.component.Get(), [&] { scroll->OnScroll(screen, delta); });
+    }
+}
+
 void UiInput::CancelAllPointers()
 {
     if (pointers_.empty())
@@ -240,6 +256,10 @@ void UiInput::SetControllerStick(glm::vec2 axes)
 bool UiInput::Back()
 {
     Publish({.kind = InputEvent::Kind::Back});
+    if (backHandlers_.Dispatch(world_))
+    {
+        return true;
+    }
     return backAction_ ? backAction_(world_) : GoHome(world_);
 }
 

@@ -21,6 +21,7 @@
 // and a replay gives back. A press brings the layout up to date before it hit-tests,
 // so where it lands depends only on the world and the event, not on who sent it.
 #include "engine/core/EventStream.h"
+#include "engine/input/BackHandlers.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/PointerHandlers.h"
@@ -53,6 +54,11 @@ class UiInput : public WorldSystem
     void CancelAllPointers();
     bool IsPointerDown(int pointerId = 0) const { return pointers_.contains(pointerId); }
 
+    // The mouse wheel or a touchpad's scroll at `screen`: `delta` in screen pixels, the way a drag
+    // moves content (+y: the content moves down, showing what is above). Reaches the scroll
+    // handler at or above what a press there would hit.
+    void Scroll(glm::vec2 screen, glm::vec2 delta);
+
     const Keyboard& Keys() const { return keyboard_; }
     void SetKeyDown(Key key, bool down);
     void ReleaseAllKeys();
@@ -67,11 +73,24 @@ class UiInput : public WorldSystem
     // is whatever covers it. True when a button was pressed.
     bool PressDefaultButton();
 
-    // The back key (Escape, Android back). Runs the back action and returns whether it went
-    // somewhere; false means there is nowhere to go back to and the app may close. The action
-    // is GoHome unless the front end sets another.
+    // The back key (Escape, a controller's B or Back, Android back). The topmost live back
+    // handler takes it (see BackHandlers.h); when none does, the back action runs. Returns
+    // whether it went somewhere; false means there is nowhere to go back to and the app may
+    // close. The action is GoHome unless the front end sets another.
     bool Back();
     void SetBackAction(std::function<bool(World&)> action) { backAction_ = std::move(action); }
+    // A handler for the back key that lives as long as `owner` and is asked only while the owner
+    // is active and enabled; it returns true when it took the press.
+    void AddBackHandler(Component& owner, BackHandlers::Handler handler)
+    {
+        backHandlers_.Add(owner, std::move(handler));
+    }
+    const BackHandlers& BackHandlerList() const { return backHandlers_; }
+
+    // The game asks to close (a "quit?" popup's yes). The front end ends its loop at the end of
+    // the frame that asked; a headless run ignores it.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
     // Home (the build list's second scene, the one after start-up) from any other scene;
     // false from home itself.
     static bool GoHome(World& world);
@@ -125,6 +144,8 @@ class UiInput : public WorldSystem
     Ref<SceneObject> lastClicked_;
     uint64_t clickCount_ = 0;
     std::function<bool(World&)> backAction_;
+    BackHandlers backHandlers_;
+    bool quitRequested_ = false;
     EventStream<InputEvent> delivered_;
 };
 

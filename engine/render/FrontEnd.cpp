@@ -120,6 +120,10 @@ int RunWindow(World& world, const FrontEndOptions& options)
             }
             Renderer::SetScreenSize(world, drawable);
             world.Step();
+            if (const UiInput* ui = world.GetSystem<UiInput>(); ui && ui->QuitRequested())
+            {
+                running = false;
+            }
             renderer.Render(world, drawable);
             if (requests.screenshot)
             {

@@ -23,6 +23,7 @@ void RegisterLobbyTypes()
         .Field("starsLabel", &LobbyHomeScreen::starsLabel)
         .Field("starsSlider", &LobbyHomeScreen::starsSlider)
         .Field("starRoadLevelLabel", &LobbyHomeScreen::starRoadLevelLabel)
+        .Field("starRoadCompleteText", &LobbyHomeScreen::starRoadCompleteText)
         .Field("charactersList", &LobbyHomeScreen::charactersList)
         .Field("restoreEnergy", &LobbyHomeScreen::restoreEnergy)
         .Operation("StartGame", &LobbyHomeScreen::StartGame);

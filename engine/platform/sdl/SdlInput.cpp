@@ -44,6 +44,10 @@ std::optional<Key> KeyOf(SDL_Keycode code)
     }
 }
 
+// How far one notch of a mouse wheel moves a list, in window pixels: a little under a row of the
+// star road's list at 540x960.
+constexpr float kWheelStepPixels = 60.0f;
+
 float Axis(Sint16 raw)
 {
     return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
@@ -123,6 +127,18 @@ void SdlInput::Handle(World& world, const SDL_Event& event, FrontEndRequests& re
         {
             mouseDown_ = false;
             input->PointerUp(glm::vec2(event.button.x, event.button.y) * pixelScale_, 0);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (input && event.wheel.which != SDL_TOUCH_MOUSEID)
+        {
+            // A wheel's notch is a whole step, a touchpad's two fingers fractions of one. SDL's +y is
+            // the wheel turned away (scroll up: the content comes down) and +x to the right (the
+            // content goes left); a "natural scrolling" setting flips both.
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            const glm::vec2 steps(-event.wheel.preciseX * flip, event.wheel.preciseY * flip);
+            input->Scroll(glm::vec2(event.wheel.mouseX, event.wheel.mouseY) * pixelScale_,
+                          steps * kWheelStepPixels * pixelScale_.y);
         }
         break;
     case SDL_FINGERDOWN:

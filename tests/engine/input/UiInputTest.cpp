@@ -252,6 +252,53 @@ TEST_F(UiInputTest, DraggingOffIntoAScrollCancelsTheClick)
     EXPECT_EQ(*outside.clicks, 1) << "and what is really there gets the click";
 }
 
+TEST_F(UiInputTest, TheWheelScrollsTheListUnderThePointerAndNothingElse)
+{
+    SceneObject& view = t.Box("List", 0, 0, 500, 400);
+    auto& scroll = view.AddComponent<ScrollView>();
+    SceneObject& content = t.Box("Content", 0, 0, 500, 2000, &view);
+    scroll.content = Ref<RectTransform>(*content.GetComponent<RectTransform>());
+    CountedButton row = MakeButton("Row", 0, 0, 500, 100, &content);
+    SceneObject& strip = t.Box("Strip", 0, 600, 500, 200);
+    auto& sideways = strip.AddComponent<ScrollView>();
+    sideways.horizontal = true;
+    sideways.vertical = false;
+    SceneObject& cards = t.Box("Cards", 0, 0, 1500, 200, &strip);
+    sideways.content = Ref<RectTransform>(*cards.GetComponent<RectTransform>());
+    std::vector<InputEvent> delivered;
+    Subscription recorded = t.input->Delivered().Subscribe([&](const InputEvent& e) { delivered.push_back(e); });
+
+    struct Case
+    {
+        const char* name;
+        glm::vec2 at;
+        glm::vec2 delta;
+        glm::vec2 list;  // normalized position of the list after it
+        glm::vec2 strip; // and of the strip
+    };
+    const Case cases[] = {
+        {"over a row of the list: the wheel turned towards the player shows what is below", {250, 50},
+         {0, -160}, {0, 0.1f}, {0, 0}},
+        {"a touchpad's fraction of a step", {250, 350}, {0, -0.5f * 1600.0f * 0.01f}, {0, 0.105f}, {0, 0}},
+        {"past the top stops at the top", {250, 200}, {0, 5000}, {0, 0}, {0, 0}},
+        {"past the bottom stops at the bottom", {250, 200}, {0, -5000}, {0, 1}, {0, 0}},
+        {"outside every list: nothing moves", {250, 500}, {0, 300}, {0, 1}, {0, 0}},
+        {"a sideways strip takes the wheel's up and down sideways", {250, 700}, {0, -250}, {0, 1}, {0.25f, 0}},
+        {"and a touchpad's sideways scroll as it is", {250, 700}, {-500, 0}, {0, 1}, {0.75f, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        t.input->Scroll(c.at, c.delta);
+        EXPECT_NEAR(scroll.NormalizedPosition().y, c.list.y, 1e-4f);
+        EXPECT_NEAR(sideways.NormalizedPosition().x, c.strip.x, 1e-4f);
+    }
+    EXPECT_EQ(*row.clicks, 0) << "a scroll presses nothing";
+    EXPECT_FALSE(t.input->IsPointerDown(0));
+    ASSERT_EQ(delivered.size(), std::size(cases)) << "every scroll is an input a recording keeps";
+    EXPECT_EQ(delivered[0], (InputEvent{.kind = InputEvent::Kind::Scroll, .position = {250, 50}, .delta = {0, -160}}));
+}
+
 // What the hit test promises, read straight off the draw list: the last screen-space item whose
 // groups block raycasts, whose rectangle and clip hold the point and whose object catches it.
 SceneObject* TopmostCatchingItem(World& world, glm::vec2 at)
