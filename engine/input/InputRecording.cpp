@@ -42,8 +42,14 @@ constexpr std::array<KindName, 14> kKinds = {{
     {InputEvent::Kind::Closing, "closing"},
 }};
 
-constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeys = {
-    "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Enter", "Escape"};
+constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeys = [] {
+    std::array<std::string_view, static_cast<size_t>(Key::Count)> names{};
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        names[i] = kKeyNames[i];
+    }
+    return names;
+}();
 
 std::string_view NameOf(InputEvent::Kind kind)
 {
@@ -219,7 +225,7 @@ std::optional<std::string> ParseEvent(Words& words, InputEvent& e)
         const auto key = words.Next(a) ? std::find(kKeys.begin(), kKeys.end(), a) : kKeys.end();
         if (key == kKeys.end())
         {
-            return fmt::format("\"{}\" needs a key (W A S D Up Down Left Right Space Enter Escape)", name);
+            return fmt::format("\"{}\" needs a key (W A S D Up Down Left Right Space Enter Escape 1 2)", name);
         }
         e.key = static_cast<Key>(key - kKeys.begin());
         break;

@@ -221,11 +221,31 @@ bool UiInput::PressDefaultButton()
         {
             continue;
         }
+        if (!button->TakesKeys())
+        {
+            // Just come up: the key was meant for what was there before. Nothing under it either.
+            return false;
+        }
         PointerDown(centre, kKeysPointer);
         PointerUp(centre, kKeysPointer);
         return true;
     }
     return false;
+}
+
+bool UiInput::PressKey(Key key)
+{
+    const bool wasDown = keyboard_.IsDown(key);
+    SetKeyDown(key, true);
+    if (wasDown)
+    {
+        return true;
+    }
+    if (key == Key::Space || key == Key::Enter)
+    {
+        PressDefaultButton();
+    }
+    return key == Key::Escape ? Back() : true;
 }
 
 void UiInput::SetKeyDown(Key key, bool down)

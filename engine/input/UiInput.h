@@ -81,8 +81,14 @@ class UiInput : public WorldSystem
     // Space, Enter or a controller's A: a tap at the centre of the first default
     // button (scene order) that is active, interactable and in plain sight there.
     // A button something covers (a popup over the screen) is left alone, and so
-    // is whatever covers it. True when a button was pressed.
+    // is whatever covers it. A button that has only just come into sight
+    // (Button::TakesKeys) takes nothing, and nothing else does in its place.
+    // True when a button was pressed.
     bool PressDefaultButton();
+    // A key's press as the front end makes it: held down, and for Space and Enter the default
+    // button, for Escape the back key. False only when Escape found nowhere to go back to.
+    // (The key's release is SetKeyDown(key, false).)
+    bool PressKey(Key key);
 
     // The back key (Escape, a controller's B or Back, Android back). The topmost live back
     // handler takes it (see BackHandlers.h); when none does, the back action runs. Returns

@@ -39,6 +39,12 @@ std::optional<Key> KeyOf(SDL_Keycode code)
         return Key::Enter;
     case SDLK_ESCAPE:
         return Key::Escape;
+    case SDLK_1:
+    case SDLK_KP_1:
+        return Key::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2:
+        return Key::Digit2;
     default:
         return std::nullopt;
     }

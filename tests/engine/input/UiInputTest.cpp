@@ -32,6 +32,8 @@ class UiInputTest : public ::testing::Test
         b.object = &t.Box(name, x, y, w, h, parent);
         b.object->AddComponent<Image>().picture = "button_green";
         b.button = &b.object->AddComponent<Button>();
+        // The keys' first moments have a test of their own; elsewhere a button takes keys at once.
+        b.button->keyGuardSeconds = 0.0f;
         auto clicks = b.clicks;
         b.button->Own(b.button->OnClick().Subscribe([clicks] { ++*clicks; }));
         return b;
@@ -188,6 +190,43 @@ TEST_F(UiInputTest, TheKeysPressTheFirstDefaultButtonInPlainSight)
     popup.SetActive(false);
     EXPECT_TRUE(t.input->PressDefaultButton());
     EXPECT_EQ(*play.clicks, 2) << "the screen's own once the popup has gone";
+}
+
+// A key pressed as a popup comes up was meant for the screen before: the popup's default button
+// takes keys only once it has been in sight a while, and nothing under it takes them meanwhile. A
+// pointer's tap is not held back.
+TEST_F(UiInputTest, APopupJustShownTakesNoKeyAndNothingUnderItDoes)
+{
+    CountedButton play = MakeButton("Play", 300, 0, 200, 100);
+    play.button->defaultButton = true;
+    SceneObject& popup = t.Box("Popup", 0, 0, 1000, 300);
+    popup.AddComponent<Image>();
+    CountedButton claim = MakeButton("Claim", 300, 0, 200, 100, &popup);
+    claim.button->defaultButton = true;
+    claim.button->keyGuardSeconds = 0.5f;
+    popup.SetActive(false);
+    t.world.RunFor(2.0);
+    popup.SetActive(true);
+
+    t.world.RunFor(0.1);
+    EXPECT_FALSE(t.input->PressDefaultButton());
+    EXPECT_EQ(*claim.clicks + *play.clicks, 0) << "0.1 s after it came up";
+    t.world.RunFor(0.45);
+    EXPECT_TRUE(t.input->PressDefaultButton());
+    EXPECT_EQ(*claim.clicks, 1);
+
+    // Shown again: its moments start again, and they are real time, not the game's scaled time.
+    popup.SetActive(false);
+    popup.SetActive(true);
+    t.world.SetTimeScale(0.0);
+    t.world.RunFrames(12);
+    EXPECT_FALSE(t.input->PressDefaultButton());
+    t.world.RunFrames(30);
+    EXPECT_TRUE(t.input->PressDefaultButton()) << "a paused game still counts the moments";
+    EXPECT_EQ(*claim.clicks, 2);
+    Tap({400, 50});
+    EXPECT_EQ(*claim.clicks, 3) << "a tap is not held back";
+    EXPECT_EQ(*play.clicks, 0);
 }
 
 TEST_F(UiInputTest, CanvasGroupFadesWithoutChangingHitTesting)

@@ -398,6 +398,10 @@ TEST_F(LobbyHomeScreenTest, TheKeysPressTheDefaultButtonInViewAndNothingElse)
     auto* menu = world->FindByPath("Canvas/Menu")->GetComponent<engine::PageView>();
 
     ASSERT_TRUE(ui.Click("Canvas/TopBar/Energy/AddButton"));
+    EXPECT_FALSE(input->PressDefaultButton()) << "the panel has only just come up";
+    EXPECT_EQ(store->Energy().Value(), 1) << "neither its refill nor play under it took the key";
+    EXPECT_EQ(store->SelectedCharacter().Value().value_or(""), "");
+    world->RunFor(0.6);
     EXPECT_TRUE(input->PressDefaultButton());
     EXPECT_EQ(store->Energy().Value(), 5) << "the energy panel's refill, not play under it";
     EXPECT_EQ(store->SelectedCharacter().Value().value_or(""), "") << "play not pressed";
@@ -415,6 +419,59 @@ TEST_F(LobbyHomeScreenTest, TheKeysPressTheDefaultButtonInViewAndNothingElse)
     EXPECT_EQ(store->SelectedCharacter().Value().value_or(""), "warrior") << "play was pressed";
     ASSERT_NE(KeptPanel(), nullptr);
     EXPECT_TRUE(KeptPanel()->ActiveSelf()) << "and the match is loading";
+}
+
+// Escape (or a controller's B) closes the topmost popup first, goes home from the heroes tab, and
+// asks before quitting from the home page; nothing closes on a key pressed as it comes up.
+TEST_F(LobbyHomeScreenTest, TheBackKeyClosesTheTopPopupGoesHomeAndAsksBeforeQuitting)
+{
+    Open(R"({"Energy": 1})");
+    engine::UiDriver ui(*world);
+    auto* input = world->GetSystem<engine::UiInput>();
+    auto* menu = world->FindByPath("Canvas/Menu")->GetComponent<engine::PageView>();
+    auto back = [&] {
+        const bool went = input->Back();
+        world->RunFrames(1);
+        return went;
+    };
+
+    for (const char* opener : {"Canvas/Menu/Content/Home/StarRoadButton", "Canvas/TopBar/Energy/AddButton"})
+    {
+        SCOPED_TRACE(opener);
+        ASSERT_TRUE(ui.Click(opener));
+        world->RunFrames(1);
+        const std::string popup = opener == std::string("Canvas/TopBar/Energy/AddButton") ? "Canvas/EnergyPanel"
+                                                                                          : "Canvas/StarRoadPopup";
+        ASSERT_TRUE(ui.IsActive(popup));
+        EXPECT_TRUE(back()) << "taken";
+        EXPECT_TRUE(ui.IsActive(popup)) << "but a popup that has only just come up stays";
+        world->RunFor(0.6);
+        EXPECT_TRUE(back());
+        EXPECT_FALSE(ui.IsActive(popup)) << "closed";
+        EXPECT_FALSE(ui.IsActive("Canvas/QuitPopup")) << "and nothing more";
+    }
+    EXPECT_EQ(store->Energy().Value(), 1) << "closing is not refilling";
+
+    ASSERT_TRUE(ui.Click("Canvas/BottomBar/HeroesTabButton"));
+    world->RunFor(menu->snapDuration + 0.1);
+    ASSERT_EQ(menu->CurrentPage().Value(), 1);
+    EXPECT_TRUE(back());
+    EXPECT_EQ(menu->CurrentPage().Value(), 0) << "home from the heroes tab";
+    EXPECT_FALSE(ui.IsActive("Canvas/QuitPopup"));
+
+    world->RunFor(menu->snapDuration + 0.1);
+    EXPECT_TRUE(back()) << "the question, not the end";
+    ASSERT_TRUE(ui.IsActive("Canvas/QuitPopup"));
+    EXPECT_FALSE(input->QuitRequested());
+    world->RunFor(0.6);
+    EXPECT_TRUE(back());
+    EXPECT_FALSE(ui.IsActive("Canvas/QuitPopup")) << "back again is Stay";
+    EXPECT_FALSE(input->QuitRequested());
+
+    EXPECT_TRUE(back());
+    world->RunFor(0.6);
+    EXPECT_TRUE(input->PressDefaultButton()) << "Enter answers Quit";
+    EXPECT_TRUE(input->QuitRequested());
 }
 
 // A first visit whose star road hands out tokens before any hero is owned, with the shipped catalogue.
