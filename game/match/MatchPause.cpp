@@ -22,7 +22,7 @@ void MatchPause::OnStart()
     input->AddBackHandler(*this,
                           [this]
                           {
-                              // While paused the popup's own handler comes first; this one only
+                              // While paused the popup's buttons take the key first; this one only
                               // makes sure a pause is never left to the fallback (home, unsaved).
                               if (PausePopup* shown = popup_.Get(); paused_ && shown)
                               {

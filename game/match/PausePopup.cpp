@@ -2,25 +2,10 @@
 
 #include "game/match/MatchPause.h"
 
-#include "engine/input/UiInput.h"
 #include "engine/scene/World.h"
 
 namespace game
 {
-
-void PausePopup::OnCreated()
-{
-    ShowQuestion(false);
-    if (engine::UiInput* input = GetWorld().GetSystem<engine::UiInput>())
-    {
-        input->AddBackHandler(*this,
-                              [this]
-                              {
-                                  Back();
-                                  return true;
-                              });
-    }
-}
 
 void PausePopup::Back()
 {

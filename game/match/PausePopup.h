@@ -1,7 +1,9 @@
 #pragma once
 // The pause popup: a menu (Resume, Leave match) and, in its place once Leave match is pressed, the
 // question whether to leave (Leave, Stay). The back key answers it the gentle way: the question
-// with Stay, the menu with Resume. What the answers do to the match is the pause's (MatchPause).
+// with Stay, the menu with Resume (their buttons carry PressOnBack, so the back key, like Enter,
+// waits until they have been in sight a moment). What the answers do to the match is the pause's
+// (MatchPause).
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
@@ -18,9 +20,6 @@ class PausePopup final : public engine::Component
     engine::Ref<engine::SceneObject> menu;
     engine::Ref<engine::SceneObject> question;
 
-    // The back key is the popup's from the moment it is made, not from its start a frame later.
-    void OnCreated() override;
-
     // The pause this popup answers to; set by it when it makes the popup.
     void SetPause(engine::Ref<MatchPause> pause) { pause_ = std::move(pause); }
 
@@ -31,7 +30,7 @@ class PausePopup final : public engine::Component
     void Leave();
 
     bool IsAsking() const;
-    // What the back key does: a question is answered "stay", the menu resumes.
+    // The back key's answer: a question is answered "stay", the menu resumes.
     void Back();
 
   private:

@@ -149,12 +149,15 @@ TEST_F(MatchPauseTest, LeavingAsksOnceThenCountsAsADefeat)
         ASSERT_TRUE(driver->Click(kLeaveMatch));
         EXPECT_TRUE(driver->IsActive("Pause/PausePopup/Question"));
         EXPECT_FALSE(match->HasVerdict()) << "asked, not yet answered";
+        world->RunFrames(40);
         Input().Back();
         EXPECT_TRUE(pause->IsPaused());
         EXPECT_TRUE(driver->IsActive("Pause/PausePopup/Menu"));
         ASSERT_TRUE(driver->Click(kLeaveMatch));
         if (c.byEnter)
         {
+            EXPECT_FALSE(Input().PressDefaultButton()) << "the key was meant for the menu";
+            world->RunFrames(40); // the question in sight for more than half a second
             ASSERT_TRUE(Input().PressDefaultButton());
         }
         else
@@ -233,6 +236,7 @@ TEST_F(MatchPauseTest, APauseOverTheTutorialTakesBackFirst)
 
     Input().FocusLost();
     ASSERT_TRUE(pause->IsPaused());
+    world->RunFrames(40);
     EXPECT_TRUE(Input().Back());
     EXPECT_FALSE(pause->IsPaused());
     EXPECT_NE(world->FindFirst<game::TutorialStep>(), nullptr);
