@@ -213,13 +213,15 @@ TEST_F(MatchPauseTest, OnceTheVerdictIsInNothingPauses)
     EXPECT_FALSE(driver->IsActive(kPauseButton));
 
     Input().FocusLost();
-    Input().Back();
     EXPECT_FALSE(pause->IsPaused());
-    EXPECT_EQ(world->Time().TimeScale(), 1.0);
     Input().Closing();
     world->RunFrames(1);
     EXPECT_FALSE(match->Forfeited());
     EXPECT_EQ(StoredStars(), stored);
+    // Left to the results (or, with none of theirs taking it, home: the scene goes at the frame's end).
+    Input().Back();
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_EQ(world->Time().TimeScale(), 1.0);
 }
 
 // The first match's tutorial is a panel of the match's own; a pause over it draws over it and takes
