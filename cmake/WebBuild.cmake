@@ -48,7 +48,8 @@ function(starbadge_web_page)
   file(GLOB RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/render/*.cpp)
   # The desktop window and its loop stay desktop-only; the frame itself is shared.
   list(FILTER RENDER_SOURCES EXCLUDE REGEX "/engine/render/(Window|FrontEnd)\\.cpp$")
-  file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/platform/web/*.cpp)
+  file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/platform/web/*.cpp
+    ${CMAKE_SOURCE_DIR}/engine/audio/openal/*.cpp)
   list(REMOVE_ITEM WEB_SOURCES ${STARBADGE_WEB_ENGINE_SOURCES})
   add_library(sb_render STATIC ${RENDER_SOURCES} ${WEB_SOURCES})
   target_link_libraries(sb_render PUBLIC sb_engine)
@@ -67,6 +68,8 @@ function(starbadge_web_page)
     -sEXPORTED_FUNCTIONS=_main,_starbadge_page_state,_starbadge_page_rect
     -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall
     -lidbfs.js
+    # The browser's OpenAL (over Web Audio), which the same output code drives as OpenAL Soft.
+    -lopenal
     "--pre-js=${CMAKE_SOURCE_DIR}/app/web/storage.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=${font}@${font}")

@@ -14,6 +14,8 @@
 // object is, so a test can touch it as a player would.
 #include "app/AppOptions.h"
 #include "app/GameStart.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/openal/OpenAlOutput.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -27,6 +29,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/GameSetup.h"
+#include "game/audio/GameAudio.h"
+#include "game/feel/GameFeel.h"
 #include "game/combat/PlayerController.h"
 #include "game/growth/AbilityChoosePanel.h"
 #include "game/match/TutorialStep.h"
@@ -217,6 +221,21 @@ int main()
     gPage->storedChanges = ~uint64_t{0}; // whatever loading did (a file moved aside) is kept too
     engine::World& world = gPage->world;
     game::InstallGame(world);
+    game::InstallAudio(world);
+    game::InstallFeel(world);
+    if (engine::AudioSystem* audio = world.GetSystem<engine::AudioSystem>())
+    {
+        // The browser holds the sound back until the player first touches the page.
+        std::string error;
+        if (std::unique_ptr<engine::OpenAlOutput> device = engine::OpenAlOutput::Open(error))
+        {
+            audio->SetOutput(std::move(device));
+        }
+        else
+        {
+            engine::Log::Write("No sound: " + error + "; the game plays on silent");
+        }
+    }
     if (const int started = app::StartGame(world, options); started != 0)
     {
         engine::ShowPageError("The game could not start; the browser's console says why.");

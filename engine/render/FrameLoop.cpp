@@ -55,6 +55,11 @@ bool FrameLoop::Frame()
     }
     Renderer::SetScreenSize(world_, drawable);
     world_.Step();
+    // The game itself can ask to leave (the lobby's quit popup).
+    if (const UiInput* ui = world_.GetSystem<UiInput>(); ui && ui->QuitRequested())
+    {
+        running = false;
+    }
     renderer_.Render(world_, drawable);
     if (requests.screenshot)
     {

@@ -2,7 +2,8 @@
 // One pass of the interactive loop, the same for every front end: the
 // frame's input from the FrameSource, the keys it asked to act on (back goes
 // through UiInput::Back, so a recording holds it too), one World step at the
-// drawable size, the render, and the present. The desktop calls Frame in a
+// drawable size, the render, and the present. The game asking to quit
+// (UiInput::QuitRequested) ends the loop after the frame, as an unhandled back does. The desktop calls Frame in a
 // loop of its own and paces it; the browser calls it once an animation frame.
 // Needs a current OpenGL 3.3 or WebGL 2 context.
 #include "engine/platform/FrameSource.h"

@@ -88,6 +88,19 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user)
     return EM_TRUE;
 }
 
+EM_BOOL OnWheel(int /*type*/, const EmscriptenWheelEvent* event, void* user)
+{
+    WebFrameSource& source = SourceOf(user);
+    // Lines and pages are rare (most wheels and every touchpad report pixels); a line is taken as
+    // the desktop's wheel step.
+    const double unit = event->deltaMode == DOM_DELTA_PIXEL ? 1.0 : event->deltaMode == DOM_DELTA_LINE ? 60.0 : 600.0;
+    const glm::vec2 position = glm::vec2(event->mouse.targetX, event->mouse.targetY) * source.PixelScale();
+    // The browser's +y scrolls down (the content goes up); the game's delta moves the content.
+    const glm::vec2 delta = -glm::vec2(event->deltaX, event->deltaY) * static_cast<float>(unit) * source.PixelScale();
+    source.Queue({.kind = WebFrameSource::Event::Kind::Scroll, .position = position, .delta = delta});
+    return EM_TRUE;
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* user)
 {
     WebFrameSource& source = SourceOf(user);
@@ -142,6 +155,7 @@ WebFrameSource::WebFrameSource(std::string canvas) : canvas_(std::move(canvas))
     // Moves and releases outside the canvas still belong to the drag that started on it.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_wheel_callback(target, this, EM_TRUE, OnWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
@@ -213,10 +227,12 @@ void WebFrameSource::PollInput(World& world, FrontEndRequests& requests)
         case Kind::DefaultButton:
             input->PressDefaultButton();
             break;
+        case Kind::Scroll:
+            input->Scroll(event.position, event.delta);
+            break;
         case Kind::Hidden:
-            // Keys and fingers lifted while we were away would stay held forever.
-            input->CancelAllPointers();
-            input->ReleaseAllKeys();
+            // As the desktop window's focus lost: held fingers and keys end, a match pauses.
+            input->FocusLost();
             mouseDown = false;
             if (onHidden_)
             {

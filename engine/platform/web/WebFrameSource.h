@@ -7,8 +7,9 @@
 // (1 and up; the mouse is 0), positions are in canvas pixels at the device's
 // pixel ratio, and every touch is taken from the browser (no scroll, zoom,
 // long-press menu or mouse copies of it). Keys are the desktop's (WASD, the
-// arrows, Space and Enter, Escape for back). When the tab is hidden or the
-// page loses focus, held pointers and keys are let go.
+// arrows, Space and Enter, Escape for back), the wheel scrolls as the
+// desktop's does. When the tab is hidden or the page loses focus, UiInput
+// hears of it as the window's focus lost (held input ends, a match pauses).
 //
 // The canvas's pixel size follows its size on the page times the device's
 // pixel ratio, checked once a frame.
@@ -53,11 +54,13 @@ class WebFrameSource final : public FrameSource
             Back,
             DefaultButton,
             Hidden,
+            Scroll,
         };
         Kind kind;
         glm::vec2 position{0.0f};
         int pointer = 0;
         int key = 0;
+        glm::vec2 delta{0.0f}; // Scroll: how far the content moves, in canvas pixels
     };
     void Queue(const Event& event) { events_.push_back(event); }
     glm::vec2 PixelScale() const { return scale_; }
