@@ -5,7 +5,9 @@
 // ask for the places of the same few hundred objects many times a step, while
 // most of them stand still. Every write marks the transform and what is below
 // it stale; one that is stale has nothing worked out below it, so the marking
-// stops there.
+// stops there. Each time the matrix is worked out again it gets a new change
+// stamp, so a reader that kept the stamp knows, without comparing values,
+// that neither this transform nor anything above it was written since.
 // Axes: +Y is up, the ground is the XZ plane, +Z is an object's forward.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -58,6 +60,18 @@ public:
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
     glm::vec3 TransformPoint(glm::vec3 local) const;
+    // A number that differs from any earlier one whenever this transform, its
+    // parent link or anything above it was written since it was last read.
+    // Equal stamps mean the world place is bit for bit what it was. Works out
+    // the world matrix if it is stale.
+    uint64_t ChangeStamp() const
+    {
+        if (!worldKnown_)
+        {
+            LocalToWorld();
+        }
+        return worldStamp_;
+    }
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
@@ -114,8 +128,10 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f}; // LocalToWorld, while worldKnown_
     mutable bool worldKnown_ = false;
+    mutable uint64_t worldStamp_ = 0; // renewed with world_
 
     static inline uint64_t parentChanges_ = 0;
+    static inline uint64_t stampsIssued_ = 0;
 };
 
 } // namespace engine
