@@ -89,6 +89,14 @@ bool Collider::PlaceNow()
     return placedFinite_;
 }
 
+void Collider::OnEnabled()
+{
+    if (system_)
+    {
+        system_->NoteColliderStarted();
+    }
+}
+
 void Collider::OnDisabled()
 {
     ++epoch_;

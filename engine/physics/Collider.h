@@ -47,6 +47,7 @@ class Collider : public Component
     RigidBody* AttachedBody() const;
 
     void OnCreated() override;
+    void OnEnabled() override;
     void OnDisabled() override;
 
   protected:
