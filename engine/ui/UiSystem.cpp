@@ -6,10 +6,12 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInterfaces.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine
 {
@@ -50,6 +52,18 @@ void Plan(const SceneObject& object, UiSystem::LayoutPlan& plan)
         if (ILayoutController* layout = ComponentCast<ILayoutController>(*c))
         {
             plan.apply.push_back({c.get(), layout});
+            if (const LayoutGroup* group = ComponentCast<LayoutGroup>(*c))
+            {
+                plan.groups.push_back(group);
+            }
+            else
+            {
+                plan.onlyGroups = false;
+            }
+        }
+        else if (const RectTransform* rect = ComponentCast<RectTransform>(*c))
+        {
+            plan.rects.push_back(rect);
         }
     }
     const size_t ownTo = plan.apply.size();
@@ -278,24 +292,85 @@ void UiSystem::OrderedCanvases(std::vector<Canvas*>& into)
     SortBySortOrder(into);
 }
 
-std::shared_ptr<const UiSystem::LayoutPlan> UiSystem::PlanFor(const Canvas& canvas)
+std::shared_ptr<UiSystem::PlanState> UiSystem::PlanFor(const Canvas& canvas)
 {
     if (plansVersion_ != world_.TreeVersion())
     {
         plans_.clear();
         plansVersion_ = world_.TreeVersion();
     }
-    for (const auto& [planned, plan] : plans_)
+    for (const auto& [planned, state] : plans_)
     {
         if (planned == &canvas)
         {
-            return plan;
+            return state;
         }
     }
     auto made = std::make_shared<LayoutPlan>();
     Plan(canvas.Object(), *made);
-    plans_.emplace_back(&canvas, made);
-    return made;
+    auto state = std::make_shared<PlanState>();
+    state->plan = std::move(made);
+    plans_.emplace_back(&canvas, state);
+    return state;
+}
+
+namespace
+{
+template <class T> void Append(std::vector<uint32_t>& into, const T& value)
+{
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0, "whole words");
+    const size_t at = into.size();
+    into.resize(at + sizeof(T) / sizeof(uint32_t));
+    std::memcpy(into.data() + at, &value, sizeof(T));
+}
+} // namespace
+
+void UiSystem::ReadInputs(const Canvas& canvas, const LayoutPlan& plan, std::vector<uint32_t>& into)
+{
+    into.clear();
+    Append(into, canvas.Size());
+    for (const RectTransform* rect : plan.rects)
+    {
+        Append(into, rect->anchorMin);
+        Append(into, rect->anchorMax);
+        Append(into, rect->pivot);
+        Append(into, rect->sizeDelta);
+        Append(into, rect->anchoredPosition);
+    }
+    for (const LayoutGroup* group : plan.groups)
+    {
+        Append(into, group->spacing);
+        Append(into, group->padding);
+        into.push_back(static_cast<uint32_t>(group->childAlignment));
+        into.push_back((group->controlChildWidth ? 1u : 0u) | (group->controlChildHeight ? 2u : 0u) |
+                       (group->fitContent ? 4u : 0u) | (group->IsActiveAndEnabled() ? 8u : 0u));
+    }
+}
+
+void UiSystem::LayOut(const Canvas& canvas)
+{
+    // Held here: a layout may change the tree and so drop the plans.
+    const std::shared_ptr<PlanState> state = PlanFor(canvas);
+    const LayoutPlan& plan = *state->plan;
+    if (!plan.onlyGroups)
+    {
+        RunPlan(plan);
+        return;
+    }
+    ReadInputs(canvas, plan, inputsBefore_);
+    if (state->settled && state->settledOn == inputsBefore_)
+    {
+        return;
+    }
+    const uint64_t tree = world_.TreeVersion();
+    RunPlan(plan);
+    if (world_.TreeVersion() != tree)
+    {
+        return; // the plan is gone; the next pass makes a new one
+    }
+    ReadInputs(canvas, plan, inputsAfter_);
+    state->settled = inputsAfter_ == inputsBefore_;
+    state->settledOn.swap(inputsAfter_);
 }
 
 void UiSystem::UpdateLayouts()
@@ -310,8 +385,8 @@ void UiSystem::UpdateLayouts()
         for (Canvas* canvas : canvases)
         {
             // Held here: a layout may change the tree and so drop the plans.
-            const std::shared_ptr<const LayoutPlan> plan = PlanFor(*canvas);
-            RunPlan(*plan);
+            const std::shared_ptr<PlanState> state = PlanFor(*canvas);
+            RunPlan(*state->plan);
         }
         return;
     }
@@ -326,8 +401,7 @@ void UiSystem::UpdateLayouts()
     OrderedCanvases(passCanvases_);
     for (Canvas* canvas : passCanvases_)
     {
-        const std::shared_ptr<const LayoutPlan> plan = PlanFor(*canvas);
-        RunPlan(*plan);
+        LayOut(*canvas);
     }
 }
 
