@@ -104,8 +104,9 @@ class UiSystem : public WorldSystem
     {
         std::vector<PlannedLayout> fit;   // children first
         std::vector<PlannedLayout> apply; // parents first
-        // What row and column groups read besides the tree: every rectangle
-        // below the canvas and the groups themselves. Plans with other
+        // What row and column groups read besides the tree and the canvas
+        // size: the rectangles of their objects, of those above them and of
+        // their children, and the groups themselves. Plans with other
         // controllers (page views, scroll views keep state of their own) run
         // every pass.
         std::vector<const RectTransform*> rects;
@@ -117,17 +118,18 @@ class UiSystem : public WorldSystem
     // Top-level canvases in scene order, whether enabled or not, for the tree as it is now.
     const std::vector<Canvas*>& RootCanvases();
     static std::vector<Canvas*> FindRootCanvases(const World& world);
-    // A canvas's plan and, for plans of groups only, the inputs of its last
-    // pass that changed nothing.
+    // A canvas's plan and, for plans of groups only, its inputs as the last
+    // pass left them, and whether that pass changed none of them.
     struct PlanState
     {
-        std::shared_ptr<const LayoutPlan> plan;
-        std::vector<uint32_t> settledOn;
+        LayoutPlan plan;
+        std::vector<uint32_t> inputs;
         bool settled = false;
     };
     std::shared_ptr<PlanState> PlanFor(const Canvas& canvas);
     void LayOut(const Canvas& canvas);
     static void ReadInputs(const Canvas& canvas, const LayoutPlan& plan, std::vector<uint32_t>& into);
+    static bool InputsMatch(const Canvas& canvas, const LayoutPlan& plan, const std::vector<uint32_t>& read);
     // The active, enabled top-level canvases by sortOrder, ties in scene order, into `into`.
     void OrderedCanvases(std::vector<Canvas*>& into);
 
@@ -137,8 +139,6 @@ class UiSystem : public WorldSystem
     uint64_t plansVersion_ = 0;
     // A dozen canvases at most: a short list searched in order beats hashing every frame.
     std::vector<std::pair<const Canvas*, std::shared_ptr<PlanState>>> plans_;
-    std::vector<uint32_t> inputsBefore_; // scratch of LayOut, kept for its storage
-    std::vector<uint32_t> inputsAfter_;
     // The canvases of the pass running now, kept between frames so a pass allocates nothing.
     std::vector<Canvas*> passCanvases_;
     bool inPass_ = false;
