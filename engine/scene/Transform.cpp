@@ -30,7 +30,6 @@ glm::mat4 Transform::LocalToWorld() const
     {
         world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
         worldKnown_ = true;
-        worldStamp_ = ++stampsIssued_;
     }
     return world_;
 }

@@ -5,9 +5,10 @@
 // ask for the places of the same few hundred objects many times a step, while
 // most of them stand still. Every write marks the transform and what is below
 // it stale; one that is stale has nothing worked out below it, so the marking
-// stops there. Each time the matrix is worked out again it gets a new change
-// stamp, so a reader that kept the stamp knows, without comparing values,
-// that neither this transform nor anything above it was written since.
+// stops there. Every write also gives the transform a new change stamp from
+// one rising count, so the largest stamp on the way up tells a reader that
+// kept it, without comparing values or working out a matrix, whether this
+// transform or anything above it was written since.
 // Axes: +Y is up, the ground is the XZ plane, +Z is an object's forward.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -60,17 +61,17 @@ public:
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
     glm::vec3 TransformPoint(glm::vec3 local) const;
-    // A number that differs from any earlier one whenever this transform, its
-    // parent link or anything above it was written since it was last read.
-    // Equal stamps mean the world place is bit for bit what it was. Works out
-    // the world matrix if it is stale.
+    // Larger than any earlier answer whenever this transform, its parent
+    // link or anything above it was written since. Equal answers mean the
+    // world place is bit for bit what it was.
     uint64_t ChangeStamp() const
     {
-        if (!worldKnown_)
+        uint64_t stamp = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_)
         {
-            LocalToWorld();
+            stamp = t->stamp_ > stamp ? t->stamp_ : stamp;
         }
-        return worldStamp_;
+        return stamp;
     }
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
@@ -110,12 +111,17 @@ private:
     // Called after every change of the local values or the parent.
     void Moved()
     {
+        stamp_ = ++stampsIssued_;
+        Forget();
+    }
+    void Forget()
+    {
         if (worldKnown_)
         {
             worldKnown_ = false;
             for (Transform* child : children_)
             {
-                child->Moved();
+                child->Forget();
             }
         }
     }
@@ -128,7 +134,7 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f}; // LocalToWorld, while worldKnown_
     mutable bool worldKnown_ = false;
-    mutable uint64_t worldStamp_ = 0; // renewed with world_
+    uint64_t stamp_ = 0; // of the last write, see ChangeStamp
 
     static inline uint64_t parentChanges_ = 0;
     static inline uint64_t stampsIssued_ = 0;
