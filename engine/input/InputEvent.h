@@ -27,6 +27,8 @@ struct InputEvent
         ScreenSize,     // position: the screen's size in pixels
         Back,           // the back key's action (Escape, Android back)
         Scroll,         // position, delta: a mouse wheel or a touchpad's two-finger scroll
+        FocusLost,      // the window lost the focus, or the page was hidden
+        Closing,        // the app is about to close
     };
 
     Kind kind = Kind::PointerDown;

@@ -25,7 +25,7 @@ struct KindName
     InputEvent::Kind kind;
     std::string_view name;
 };
-constexpr std::array<KindName, 12> kKinds = {{
+constexpr std::array<KindName, 14> kKinds = {{
     {InputEvent::Kind::PointerDown, "down"},
     {InputEvent::Kind::PointerMove, "move"},
     {InputEvent::Kind::PointerUp, "up"},
@@ -38,6 +38,8 @@ constexpr std::array<KindName, 12> kKinds = {{
     {InputEvent::Kind::ScreenSize, "screen"},
     {InputEvent::Kind::Back, "back"},
     {InputEvent::Kind::Scroll, "scroll"},
+    {InputEvent::Kind::FocusLost, "focus-lost"},
+    {InputEvent::Kind::Closing, "closing"},
 }};
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeys = [] {
@@ -108,6 +110,8 @@ void WriteEvent(std::string& out, const InputEvent& e)
     case InputEvent::Kind::CancelPointers:
     case InputEvent::Kind::ReleaseKeys:
     case InputEvent::Kind::Back:
+    case InputEvent::Kind::FocusLost:
+    case InputEvent::Kind::Closing:
         break;
     }
 }
@@ -253,6 +257,8 @@ std::optional<std::string> ParseEvent(Words& words, InputEvent& e)
     case InputEvent::Kind::CancelPointers:
     case InputEvent::Kind::ReleaseKeys:
     case InputEvent::Kind::Back:
+    case InputEvent::Kind::FocusLost:
+    case InputEvent::Kind::Closing:
         break;
     }
     if (!words.AtEnd())

@@ -273,6 +273,20 @@ void UiInput::SetControllerStick(glm::vec2 axes)
     controllerStick_ = axes;
 }
 
+void UiInput::FocusLost()
+{
+    CancelAllPointers();
+    ReleaseAllKeys();
+    Publish({.kind = InputEvent::Kind::FocusLost});
+    focusLosses_.Publish();
+}
+
+void UiInput::Closing()
+{
+    Publish({.kind = InputEvent::Kind::Closing});
+    closings_.Publish();
+}
+
 bool UiInput::Back()
 {
     Publish({.kind = InputEvent::Kind::Back});

@@ -52,6 +52,17 @@ class UiInput : public WorldSystem
     void PointerUp(glm::vec2 screen, int pointerId = 0);
     // Ends every held pointer where it is, as releases that click nothing (focus lost).
     void CancelAllPointers();
+
+    // The player has looked away: the window lost the focus, or the page was hidden. Held pointers
+    // and keys end (they would stay held for good), then the listeners hear of it (a match pauses).
+    // Any front end calls this, so a recording holds it and a replay gives it back.
+    void FocusLost();
+    const EventStream<>& FocusLosses() const { return focusLosses_; }
+    // The app is about to close (the window's close button, the page going away): the listeners
+    // settle what must not be lost (a match under way counts as lost and is saved). The front end
+    // runs one more frame after it, so what they stored is written and a recording ends with it.
+    void Closing();
+    const EventStream<>& Closings() const { return closings_; }
     bool IsPointerDown(int pointerId = 0) const { return pointers_.contains(pointerId); }
 
     // The mouse wheel or a touchpad's scroll at `screen`: `delta` in screen pixels, the way a drag
@@ -153,6 +164,8 @@ class UiInput : public WorldSystem
     BackHandlers backHandlers_;
     bool quitRequested_ = false;
     EventStream<InputEvent> delivered_;
+    EventStream<> focusLosses_;
+    EventStream<> closings_;
 };
 
 } // namespace engine

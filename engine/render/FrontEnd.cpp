@@ -133,6 +133,13 @@ int RunWindow(World& world, const FrontEndOptions& options)
             window->Present();
             pacer.FrameDone();
         }
+        // However the loop ended, the game hears of it and gets one more frame to store what it must
+        // (a match under way is lost and saved); a recording ends with that frame.
+        if (UiInput* ui = world.GetSystem<UiInput>())
+        {
+            ui->Closing();
+            world.Step();
+        }
     }
     return 0;
 }

@@ -9,6 +9,8 @@
 // after start-up) from any other scene, and quits from there (options.onBack
 // can take over that fallback; returning true means it handled the key). A
 // frame in which the game asked to quit (UiInput::RequestQuit) is the last.
+// However the loop ends (the window closed too), UiInput::Closing tells the
+// game and one more frame runs, so what it stores then is written.
 // F11 toggles fullscreen, F12 writes a screenshot into the working directory.
 // Frames are paced by a FramePacer: vsync where the driver offers it, else
 // at most 60 a second; options.fps sets another cap (0: none).

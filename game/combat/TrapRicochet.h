@@ -34,6 +34,7 @@ class TrapRicochet final : public Trap
 
   private:
     bool AlreadyHit(const engine::Ref<Target>& target) const;
+    bool BurstPlaying() const;
     // The nearest live target around the projectile not hit yet; empty if none.
     engine::Ref<Target> NextTarget() const;
     void BounceTowards(const Target& next);

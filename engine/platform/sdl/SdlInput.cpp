@@ -193,8 +193,7 @@ void SdlInput::Handle(World& world, const SDL_Event& event, FrontEndRequests& re
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input)
         {
             // Keys and buttons released while we were away would stay held forever.
-            input->CancelAllPointers();
-            input->ReleaseAllKeys();
+            input->FocusLost();
             mouseDown_ = false;
         }
         break;
