@@ -15,6 +15,7 @@ std::string Usage()
            "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
            "                 [--scene Arena|Game --hero ID] [--scene NAME --tab N] [--input SCRIPT.json]\n"
            "                 [--headless --press PATH ...] [--fixed-step] [--record FILE] [--clock DATETIME]\n"
+           "                 [--headless --wav FILE.wav]\n"
            "                 [--headless --bot --matches N --seed S [--hero ID] [--data-dir DIR]\n"
            "                  [--bot-skill skilled|novice]]\n"
            "       starbadge --replay FILE [--assets DIR]\n";
@@ -71,7 +72,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
                  arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
                  arg == "--fps" || arg == "--tab" || arg == "--press" || arg == "--input" ||
                  arg == "--matches" || arg == "--record" || arg == "--replay" || arg == "--clock" ||
-                 arg == "--bot-skill")
+                 arg == "--wav" || arg == "--bot-skill")
         {
             auto v = value();
             if (!v)
@@ -109,6 +110,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             else if (arg == "--record")
             {
                 options.record = *v;
+            }
+            else if (arg == "--wav")
+            {
+                options.wav = *v;
             }
             else if (arg == "--replay")
             {

@@ -135,6 +135,7 @@ void Preferences::Load()
                     path_.string(), fault, moveError);
         return;
     }
+    ++diskChanges_;
     if (keepGoodKeys)
     {
         Log::Format("Preferences {}: {}; kept the other {} key(s), original moved to {}", path_.string(),
@@ -278,6 +279,7 @@ bool Preferences::Flush()
     }
     lastWriteError_.clear();
     dirty_ = false;
+    ++diskChanges_;
     return true;
 }
 

@@ -64,6 +64,9 @@ class Preferences
     // stays dirty and the next Flush tries again).
     bool Flush();
     bool IsDirty() const { return dirty_; }
+    // How many times this store has changed the data directory (a write, a file moved aside): a
+    // storage that must be told to keep what was written (the browser's) watches it.
+    uint64_t DiskChanges() const { return diskChanges_; }
 
     const std::filesystem::path& FilePath() const { return path_; }
     // What the file would hold now: every key and value, as one JSON object.
@@ -85,6 +88,7 @@ class Preferences
     bool writeBlocked_ = false;
     bool writeBlockedLogged_ = false;
     std::string lastWriteError_;
+    uint64_t diskChanges_ = 0;
 };
 
 } // namespace engine

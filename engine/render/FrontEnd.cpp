@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/UiInput.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/render/FrameLoop.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -11,7 +12,6 @@
 
 #include <SDL.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -20,25 +20,30 @@ namespace engine
 namespace
 {
 
-std::string ScreenshotName()
+// The desktop window as the frame loop sees it.
+class SdlFrameSource final : public FrameSource
 {
-    const std::time_t now = std::time(nullptr);
-    char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    return std::string("starbadge-") + stamp + ".png";
-}
+  public:
+    explicit SdlFrameSource(Window& window) : window_(window) {}
 
-bool WriteImage(const RgbaImage& image, const std::filesystem::path& file)
-{
-    std::string error;
-    if (!image.WritePng(file, error))
+    void PollInput(World& world, FrontEndRequests& requests) override
     {
-        Log::Write("Screenshot failed: " + error);
-        return false;
+        input_.SetSizes(window_.Size(), window_.DrawableSize());
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+        {
+            input_.Handle(world, event, requests);
+        }
+        input_.Poll(world);
     }
-    Log::Write("Screenshot written to " + file.string());
-    return true;
-}
+    glm::ivec2 DrawableSize() const override { return window_.DrawableSize(); }
+    void Present() override { window_.Present(); }
+    void ToggleFullscreen() override { window_.ToggleFullscreen(); }
+
+  private:
+    Window& window_;
+    SdlInput input_;
+};
 
 } // namespace
 
@@ -61,7 +66,7 @@ int RunScreenshot(World& world, const std::filesystem::path& file, int frames, c
         Renderer::SetScreenSize(world, size);
         world.RunFrames(std::max(frames, 0));
         renderer.Render(world, size);
-        status = WriteImage(renderer.ReadPixels(), file) ? 0 : 1;
+        status = FrameLoop::WriteScreenshot(renderer.ReadPixels(), file) ? 0 : 1;
     }
     return status;
 }
@@ -77,57 +82,21 @@ int RunWindow(World& world, const FrontEndOptions& options)
         return 1;
     }
     {
-        Renderer renderer;
-        SdlInput input;
+        SdlFrameSource source(*window);
+        FrameLoop loop(world, source, options.onBack);
         const bool vsync = FramePacer::WantsVsync(options.fps) && window->SetVsync(true);
         FramePacer pacer(options.fps, vsync, window->RefreshRate());
         Log::Write("Frames are " + pacer.Describe());
-        if (UiInput* ui = world.GetSystem<UiInput>(); ui && options.onBack)
+        while (loop.Frame())
         {
-            ui->SetBackAction(options.onBack);
-        }
-        bool running = true;
-        while (running)
-        {
-            const glm::ivec2 drawable = window->DrawableSize();
-            input.SetSizes(window->Size(), drawable);
-            FrontEndRequests requests;
-            SDL_Event event;
-            while (SDL_PollEvent(&event))
-            {
-                input.Handle(world, event, requests);
-            }
-            input.Poll(world);
-            if (requests.quit)
-            {
-                break;
-            }
-            if (requests.toggleFullscreen)
-            {
-                window->ToggleFullscreen();
-            }
-            if (requests.back)
-            {
-                // Through the input boundary, so a recording of the run holds it too.
-                UiInput* ui = world.GetSystem<UiInput>();
-                const bool handled = ui                ? ui->Back()
-                                     : options.onBack ? options.onBack(world)
-                                                      : UiInput::GoHome(world);
-                if (!handled)
-                {
-                    running = false;
-                }
-            }
-            Renderer::SetScreenSize(world, drawable);
-            world.Step();
-            renderer.Render(world, drawable);
-            if (requests.screenshot)
-            {
-                WriteImage(renderer.ReadPixels(), ScreenshotName());
-            }
-            renderer.BlitToScreen(drawable);
-            window->Present();
             pacer.FrameDone();
+        }
+        // However the loop ended, the game hears of it and gets one more frame to store what it must
+        // (a match under way is lost and saved); a recording ends with that frame.
+        if (UiInput* ui = world.GetSystem<UiInput>())
+        {
+            ui->Closing();
+            world.Step();
         }
     }
     return 0;

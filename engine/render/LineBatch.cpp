@@ -1,6 +1,6 @@
 #include "engine/render/LineBatch.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlPlatform.h"
 
 #include <cstddef>
 
@@ -9,8 +9,7 @@ namespace engine
 namespace
 {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColour;
 uniform mat4 uViewProjection;
 out vec4 vColour;
@@ -21,8 +20,7 @@ void main()
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec4 vColour;
+const char* kFragment = R"(in vec4 vColour;
 out vec4 fragColour;
 void main()
 {

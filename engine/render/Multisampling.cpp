@@ -2,13 +2,22 @@
 
 #include "engine/core/Log.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlPlatform.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace engine
 {
+
+#if !defined(__EMSCRIPTEN__)
+std::string RendererName()
+{
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "an unnamed renderer";
+}
+#endif
+
 namespace
 {
 
@@ -47,8 +56,7 @@ int Multisampling::Choose(int asked, std::string_view renderer, bool evenOnSoftw
 
 int Multisampling::Setup(int asked, bool evenOnSoftware)
 {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = name ? name : "an unnamed renderer";
+    const std::string renderer = RendererName();
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int chosen = Choose(asked, renderer, evenOnSoftware, maxSamples);

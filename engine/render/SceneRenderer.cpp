@@ -1,13 +1,14 @@
 #include "engine/render/SceneRenderer.h"
 
 #include "engine/effects/ParticleEffect.h"
+#include "engine/render/CharacterFeel.h"
 #include "engine/render/CharacterPose.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/view/LineRenderer.h"
 #include "engine/view/MeshRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlPlatform.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
@@ -20,8 +21,7 @@ namespace engine
 namespace
 {
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColour;
@@ -47,8 +47,7 @@ void main()
 // A sun from above and a little behind the usual camera, a sky/ground ambient
 // so the shaded side is never black, tuned so a face looking straight up
 // shows its colour as the designer chose it.
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFragment = R"(in vec3 vNormal;
 in vec4 vColour;
 in float vUnlit;
 uniform vec3 uSun;
@@ -65,8 +64,7 @@ void main()
 }
 )";
 
-const char* kGroundVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* kGroundVertex = R"(layout(location = 0) in vec2 aPosition;
 uniform mat4 uViewProjection;
 uniform vec2 uCentre;
 out vec2 vWorld;
@@ -79,8 +77,7 @@ void main()
 
 // Thin lines every unit and firmer ones every five, anti-aliased by their
 // screen-space footprint, fading out where they get denser than the pixels.
-const char* kGroundFragment = R"(#version 330 core
-in vec2 vWorld;
+const char* kGroundFragment = R"(in vec2 vWorld;
 uniform vec3 uBase;
 uniform vec3 uLine;
 out vec4 fragColour;
@@ -196,6 +193,18 @@ void SceneRenderer::Add(MeshKind kind, const MeshInstance& instance, bool figure
     bins[bin].push_back(instance);
 }
 
+void SceneRenderer::AddShadow(const MeshInstance& instance)
+{
+    const float pixelsPerUnit =
+        view_.Lens().orthographic ? pixelsPerUnit_ : view_.PixelsPerUnitAt(glm::vec3(instance.model[3]));
+    const int level = baseline_ ? 0
+                                : DetailLevels::Within(MeshKind::Disc,
+                                                       DetailLevels::RadiiPixels(instance.model, pixelsPerUnit),
+                                                       CharacterFeel::kShadowTolerancePixels);
+    seeThrough_[static_cast<size_t>(MeshKind::Disc) * DetailLevels::kInLibrary + static_cast<size_t>(level)]
+        .push_back(instance);
+}
+
 std::vector<int>& SceneRenderer::HeldCuts(SceneObject& object, size_t parts)
 {
     Held& held = held_[&object];
@@ -280,6 +289,8 @@ void SceneRenderer::Collect(World& world, const CameraView& view, LayerMask laye
             {
                 figure_.clear();
                 CharacterFigure::Build(*pose, model, renderer->color, figure_);
+                CharacterFeel::Flash(figure_, CharacterFeel::FlashOf(object, world.Time().Now()));
+                AddShadow(CharacterFeel::Shadow(model));
                 std::vector<int>& held = HeldCuts(object, figure_.size());
                 for (size_t i = 0; i < figure_.size(); ++i)
                 {
@@ -378,7 +389,7 @@ void SceneRenderer::DrawGround(const CameraView& view)
     groundProgram_->Set("uLine", glm::vec3(0.30f, 0.40f, 0.27f));
     // Pushed back a little so flat shapes lying on the ground win the depth test.
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 4.0f);
+    glPolygonOffset(kGroundPushFactor, kGroundPushUnits);
     glBindVertexArray(groundVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);

@@ -1,6 +1,6 @@
 #include "engine/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlPlatform.h"
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cassert>
@@ -16,7 +16,8 @@ namespace
 GLuint Compile(const std::string& programName, GLenum stage, const char* source)
 {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {kShaderHeader, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,7 @@
 #pragma once
 // A linked GLSL program. The shaders are the renderer's own source text, so a
 // compile or link failure is a programmer bug: it asserts with the driver's log.
+// The sources carry no version line: the platform's (GlPlatform.h) goes first.
 #include <glm/glm.hpp>
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "engine/render/FontAtlas.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlPlatform.h"
 
 #include <algorithm>
 #include <cassert>
@@ -16,8 +16,7 @@ namespace engine
 namespace
 {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* kVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aShape;
@@ -44,8 +43,7 @@ void main()
 )";
 
 // Signed distances in pixels (negative inside), turned into one pixel of anti-aliasing.
-const char* kFragment = R"(#version 330 core
-in vec2 vLocal;
+const char* kFragment = R"(in vec2 vLocal;
 in vec4 vColour;
 in vec4 vShape;
 in vec2 vPixel;

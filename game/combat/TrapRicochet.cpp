@@ -126,6 +126,7 @@ void TrapRicochet::BounceTowards(const Target& next)
             left->GetWorld().Destroy(left->Object());
         });
 
+    Bounced.Publish();
     const float factor = ricochetDamages.front();
     hpDamage = static_cast<int32_t>(factor * static_cast<float>(hpDamage));
     if (RicochetRange* search = ricochetRange.Get())

@@ -1,6 +1,7 @@
 #pragma once
 // Turns SDL2 events into the engine's input: the mouse is a touch (pointer 0:
-// down, drag, up), real touches are pointers of their own, WASD and the
+// down, drag, up), real touches are pointers of their own, the wheel and a
+// touchpad's two-finger scroll scroll what is under the mouse, WASD and the
 // arrows (plus Space, Enter and Escape) go to the keyboard state, a game
 // controller's left stick to UiInput's controller stick. Space, Enter and the
 // controller's A or Start press the screen's default button. Window keys come
@@ -9,6 +10,8 @@
 // closing the window to quit.
 // Positions arrive in window coordinates and leave in drawable pixels, the
 // space the UI is laid out in.
+#include "engine/platform/FrameSource.h"
+
 #include <glm/glm.hpp>
 
 #include <SDL.h>
@@ -17,14 +20,6 @@ namespace engine
 {
 
 class World;
-
-struct FrontEndRequests
-{
-    bool quit = false;
-    bool back = false;
-    bool toggleFullscreen = false;
-    bool screenshot = false;
-};
 
 class SdlInput
 {

@@ -353,6 +353,35 @@ TEST_F(PreferencesTest, FailedWriteIsLoggedOnceAndRetried)
     EXPECT_EQ(Preferences(blocked).GetInt("x"), 7);
 }
 
+// A storage that must be told to keep what was written (the browser's IndexedDB) is told after each
+// change to the data directory and only then: a real write, a file moved aside; not a flush that had
+// nothing to write, nor one that failed.
+TEST_F(PreferencesTest, DiskChangesCountWhatReachedTheDataDirectory)
+{
+    Preferences prefs(Dir());
+    EXPECT_EQ(prefs.DiskChanges(), 0u) << "no file yet: loading changed nothing";
+    prefs.SetInt("x", 1);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.DiskChanges(), 1u);
+    ASSERT_TRUE(prefs.Flush());
+    prefs.SetInt("x", 1); // same value
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.DiskChanges(), 1u) << "a clean flush writes nothing";
+
+    const fs::path blocked = Dir() / "blocked";
+    WriteText(blocked, "a file where the data directory should be");
+    LogCapture log;
+    Preferences failing(blocked);
+    failing.SetInt("x", 2);
+    EXPECT_FALSE(failing.Flush());
+    EXPECT_EQ(failing.DiskChanges(), 0u) << "a failed write reached nothing";
+
+    WriteText(File(), "{not json");
+    EXPECT_EQ(Preferences(Dir()).DiskChanges(), 1u) << "the bad file was moved aside";
+    WriteText(File(), R"({"good": 1, "bad": [2]})");
+    EXPECT_EQ(Preferences(Dir()).DiskChanges(), 2u) << "moved aside, then the good keys written";
+}
+
 // The writer is killed at random moments in the middle of its save loop. Every
 // save replaces the whole state (a counter, the counter as text and a trail
 // whose length and content depend on it), so any torn or mixed write shows up
