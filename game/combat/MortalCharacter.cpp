@@ -10,6 +10,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/core/Random.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
@@ -28,13 +29,6 @@ namespace game
 
 namespace
 {
-// Health has no floor, so a corpse hit often enough must not wrap around to full health.
-int32_t Saturate(int64_t value)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 constexpr double kRemovalDelayWithAnimator = 0.5;
 } // namespace
 
@@ -65,11 +59,12 @@ void MortalCharacter::ApplyDamage(int32_t damage)
         engine::Log::Write(Object().Name() + " dodged all damage.");
         return;
     }
-    const int32_t taken = Saturate(std::max<int64_t>(int64_t{damage} - Armor, 0));
+    const int32_t taken = engine::SaturateToInt32(std::max<int64_t>(int64_t{damage} - Armor, 0));
     engine::Log::Format("{0} received {1} points of damage.", Object().Name(), taken);
     // Watchers of Health and IsDead run inside this write: a killing hit has started the death
     // sequence, and attackers have dropped this character, before the reaction below.
-    Health.Set(Saturate(int64_t{Health.Value()} - taken));
+    // Health has no floor, so a corpse hit often enough must not wrap around to full health.
+    Health.Set(engine::SaturateToInt32(int64_t{Health.Value()} - taken));
     ReactToHit(taken);
 }
 
@@ -81,7 +76,7 @@ int32_t MortalCharacter::Heal(int32_t amount)
     }
     const int32_t before = Health.Value();
     const int32_t after =
-        std::max(before, Saturate(std::min<int64_t>(MaximumHP.Value(), int64_t{before} + amount)));
+        std::max(before, engine::SaturateToInt32(std::min<int64_t>(MaximumHP.Value(), int64_t{before} + amount)));
     Health.Set(after);
     return after - before;
 }
