@@ -54,7 +54,8 @@ engine::RigidBody& AttackLoop::Body() const
     engine::RigidBody* body = fields_.rigidbody.Get();
     if (!body)
     {
-        throw std::runtime_error(owner_.Object().Path() + ": " + rules_.ownerName + " has no rigid body to turn");
+        throw std::runtime_error(owner_.Object().Path() + ": " + rules_.ownerName +
+                                 " has no rigid body to turn");
     }
     return *body;
 }
@@ -123,7 +124,8 @@ void AttackLoop::ResetAttackParameters(uint64_t loop)
     }
 }
 
-engine::Task<void> AttackLoop::Run(engine::Task<void> loop, std::shared_ptr<engine::CancellationSource> source)
+engine::Task<void> AttackLoop::Run(engine::Task<void> loop,
+                                   std::shared_ptr<engine::CancellationSource> source)
 {
     // Whether the loop stops because its targets are gone or because it failed, the attack is over:
     // an owner still marked as attacking would never start a loop for the next target.
@@ -254,7 +256,8 @@ void AttackLoop::Shoot()
     const engine::SceneObject* model = fields_.projectile.Root();
     if (!model)
     {
-        engine::Log::Write(owner_.Object().Path() + ": " + rules_.ownerName + " has no projectile to release");
+        engine::Log::Write(owner_.Object().Path() + ": " + rules_.ownerName +
+                           " has no projectile to release");
         return;
     }
     engine::World& world = owner_.GetWorld();
@@ -262,7 +265,8 @@ void AttackLoop::Shoot()
     const glm::vec3 start = bone ? bone->Position() : owner_.GetTransform().Position();
     engine::SceneObject& copy = world.Instantiate(*model, start);
     engine::Transform& flying = copy.GetTransform();
-    flying.SetRotation(engine::Transform::LookRotation(engine::NormalizedOrZero(targetPosition_ - start), kUp));
+    flying.SetRotation(
+        engine::Transform::LookRotation(engine::NormalizedOrZero(targetPosition_ - start), kUp));
 
     Trap* trap = copy.GetComponent<Trap>();
     if (rules_.arm && !rules_.arm(copy, trap))
@@ -272,8 +276,9 @@ void AttackLoop::Shoot()
 
     const float duration =
         fields_.projectileSpeed > 0.0f ? fields_.projectileMaxDistance / fields_.projectileSpeed : 0.0f;
-    engine::TweenHandle flight = engine::Tweens::Move(
-        copy, flying.Position() + flying.Forward() * fields_.projectileSpeed, duration, engine::Ease::Linear, false);
+    engine::TweenHandle flight =
+        engine::Tweens::Move(copy, flying.Position() + flying.Forward() * fields_.projectileSpeed, duration,
+                             engine::Ease::Linear, false);
     // An armed projectile left lying at the end of its flight would hit whoever walks into it later.
     engine::Ref<engine::SceneObject> thrown = copy.Handle();
     engine::Ref<Trap> armed = trap ? engine::Ref<Trap>(*trap) : engine::Ref<Trap>();

@@ -75,8 +75,8 @@ int32_t MortalCharacter::Heal(int32_t amount)
         return 0;
     }
     const int32_t before = Health.Value();
-    const int32_t after =
-        std::max(before, engine::SaturateToInt32(std::min<int64_t>(MaximumHP.Value(), int64_t{before} + amount)));
+    const int32_t after = std::max(
+        before, engine::SaturateToInt32(std::min<int64_t>(MaximumHP.Value(), int64_t{before} + amount)));
     Health.Set(after);
     return after - before;
 }

@@ -195,7 +195,8 @@ void PlayerController::StartAttack(Target& target)
         {
         case PlayerType::Caster:
         case PlayerType::Archer:
-            loop_.Start(playerType == PlayerType::Archer ? AttackLoopStyle::Shooting : AttackLoopStyle::Casting);
+            loop_.Start(playerType == PlayerType::Archer ? AttackLoopStyle::Shooting
+                                                         : AttackLoopStyle::Casting);
             break;
         case PlayerType::Warrior:
             if (engine::Animator* anim = animator.Get())

@@ -77,10 +77,7 @@ class AttackLoopTest : public ::testing::TestWithParam<Owner>
     combattest::Stage& Staged() { return *staging; }
 
     // Runs `call` on whichever controller the case has: both take the same calls.
-    template <class F> decltype(auto) On(F&& call)
-    {
-        return hero ? call(*hero) : call(*enemy);
-    }
+    template <class F> decltype(auto) On(F&& call) { return hero ? call(*hero) : call(*enemy); }
 
     TargetType Foes() const { return GetParam().hero ? TargetType::Enemy : TargetType::Player; }
 
@@ -93,7 +90,8 @@ class AttackLoopTest : public ::testing::TestWithParam<Owner>
         AddSphere(*root, 0.5f, false);
         auto& mortal = root->AddComponent<game::MortalCharacter>();
         mortal.MaxHP = 100;
-        mortal.deathEffect = engine::Ref<engine::ParticleEffect>(AddEffect(Staged().Add("Death", root), 0.5f));
+        mortal.deathEffect =
+            engine::Ref<engine::ParticleEffect>(AddEffect(Staged().Add("Death", root), 0.5f));
         animator = &Staged().Add("Model", root).AddComponent<engine::Animator>();
         engine::SceneObject& bone = Staged().Add("Bone", root, {0.0f, 1.0f, 0.5f});
         model = &Staged().Add("Arrow", nullptr, {1000.0f, -1000.0f, 1000.0f});
@@ -256,7 +254,8 @@ TEST_P(AttackLoopTest, LoopStoppedAndRestartedInOneFrameKeepsTheNewLoopGoing)
         AttackLoopStyle style;
         const char* parameter;
     };
-    for (const Case& c : {Case{AttackLoopStyle::Shooting, "Reload_b"}, Case{AttackLoopStyle::Casting, "Shoot_b"}})
+    for (const Case& c :
+         {Case{AttackLoopStyle::Shooting, "Reload_b"}, Case{AttackLoopStyle::Casting, "Shoot_b"}})
     {
         SCOPED_TRACE(c.parameter);
         Fresh();
