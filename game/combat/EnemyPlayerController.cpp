@@ -1,10 +1,15 @@
 #include "game/combat/EnemyPlayerController.h"
 
+#include "game/combat/FollowingRange.h"
 #include "game/combat/MortalCharacter.h"
+#include "game/combat/PlayerController.h"
+#include "game/combat/ShowingUpValuesPool.h"
 #include "game/combat/Target.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
@@ -40,6 +45,66 @@ EnemyPlayerController::EnemyPlayerController()
              .castTurnScalesWithSpeed = false,
              .arm = nullptr})
 {
+}
+
+void EnemyPlayerController::OnCreated()
+{
+    // Its neighbours are all there by now.
+    if (MortalCharacter* own = Object().GetComponent<MortalCharacter>())
+    {
+        engine::Ref<EnemyPlayerController> self(*this);
+        Own(own->Hit.Subscribe(
+            [self](const int32_t& taken, const bool& dodged, const engine::Ref<engine::SceneObject>&)
+            {
+                if (EnemyPlayerController* controller = self.Get(); controller && !dodged)
+                {
+                    controller->ReactToHit(taken);
+                }
+            }));
+    }
+}
+
+void EnemyPlayerController::ReactToHit(int32_t takenDamage)
+{
+    // Each step that finds what it needs missing is skipped with a line in the log; the others still
+    // happen, so a scene without labels still has enemies that chase.
+    engine::SceneObject& self = Object();
+    const MortalCharacter* own = self.GetComponent<MortalCharacter>();
+    if (!own)
+    {
+        return;
+    }
+    ShowingUpValuesPool::ShowTakenDamage(*own, takenDamage, true);
+    FollowingRange* following = self.GetComponentInChildren<FollowingRange>();
+    if (!following)
+    {
+        engine::Log::Write(self.Path() + ": no FollowingRange; the hit enemy does not chase");
+        return;
+    }
+    // The first hero, passing over a fallen one that stayed in the scene when a live one is there: after
+    // a respawn the corpse comes first, and chasing it would chase nobody.
+    PlayerController* hero = nullptr;
+    for (PlayerController* candidate : GetWorld().FindAll<PlayerController>())
+    {
+        const MortalCharacter* mortal = candidate->MortalCharacter();
+        if (!mortal || !mortal->IsDead.Value())
+        {
+            hero = candidate;
+            break;
+        }
+        if (!hero)
+        {
+            hero = candidate; // the first, should none be alive
+        }
+    }
+    Target* heroTarget = hero ? hero->Object().GetComponentInChildren<Target>() : nullptr;
+    if (!heroTarget)
+    {
+        engine::Log::Write(self.Path() + (hero ? ": the hero has no Target" : ": no hero in the scene") +
+                           "; the hit enemy does not chase");
+        return;
+    }
+    following->SetTarget(heroTarget->Object().Handle());
 }
 
 void EnemyPlayerController::OnStart()
@@ -151,7 +216,7 @@ void EnemyPlayerController::ApplyDamage()
     }
     if (Target* struck = target.Get())
     {
-        struck->ApplyDamage(AttackPower);
+        struck->ApplyDamage(AttackPower, Object().Handle());
     }
 }
 

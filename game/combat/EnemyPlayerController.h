@@ -14,6 +14,9 @@
 // Bow and staff run the AttackLoop the hero's controller shares, aimed 2 above the one target until
 // the attack is stopped, a caster turning whether walking or not, in 0.25 seconds.
 //
+// A hit it takes (its character's Hit, not dodged) shows the damage as an enemy's label and sends it
+// after the first live hero, wherever the hit came from.
+//
 // The death of any target it attacked stops the attack. A shot or cast event with no loop running
 // (never started, or stopped) releases nothing; a loop that fails ends the attack so the next target
 // starts a new one; an attack speed of 0 or less acts as a slow one instead of freezing the enemy.
@@ -72,6 +75,7 @@ class EnemyPlayerController final : public engine::Component, public ICharacterC
 
     EnemyPlayerController();
 
+    void OnCreated() override;
     void OnStart() override;
 
     float AttackSpeed() const { return attackSpeed; }
@@ -96,6 +100,8 @@ class EnemyPlayerController final : public engine::Component, public ICharacterC
     friend void RegisterEnemyTypes();
 
     void WatchDeathOf(Target& watched);
+    // A hit shows the damage the enemy took and sends it after the hero, wherever the hit came from.
+    void ReactToHit(int32_t takenDamage);
 
     // The current target's position + 2 up; the last aim point once the target is gone.
     glm::vec3 AimPoint() const;

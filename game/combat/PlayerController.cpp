@@ -4,6 +4,7 @@
 
 #include "game/combat/AttackRange.h"
 #include "game/combat/MortalCharacter.h"
+#include "game/combat/ShowingUpValuesPool.h"
 #include "game/combat/Target.h"
 #include "game/combat/Trap.h"
 #include "game/combat/TrapRicochet.h"
@@ -77,6 +78,23 @@ PlayerController::PlayerController()
              .castTurnScalesWithSpeed = true,
              .arm = [this](engine::SceneObject& copy, Trap* trap) { return ArmProjectile(copy, trap); }})
 {
+}
+
+void PlayerController::OnCreated()
+{
+    // The hero's own character shows the damage it takes. Its neighbours are all there by now.
+    if (::game::MortalCharacter* own = Object().GetComponent<::game::MortalCharacter>())
+    {
+        engine::Ref<::game::MortalCharacter> hit(*own);
+        Own(own->Hit.Subscribe(
+            [hit](const int32_t& taken, const bool& dodged, const engine::Ref<engine::SceneObject>&)
+            {
+                if (const ::game::MortalCharacter* character = hit.Get(); character && !dodged)
+                {
+                    ShowingUpValuesPool::ShowTakenDamage(*character, taken, false);
+                }
+            }));
+    }
 }
 
 void PlayerController::OnStart()
@@ -330,7 +348,7 @@ void PlayerController::ApplyDamage()
             continue;
         }
         const int32_t damage = ComputeDamage();
-        target->ApplyDamage(damage);
+        target->ApplyDamage(damage, Object().Handle());
         if (!entry)
         {
             continue;

@@ -7,7 +7,8 @@
 //            wait for the arrow to leave, repeat
 //   Caster   Casting: "Shoot_b" on; aim 2 units above the nearest target every 2 / attack speed seconds;
 //            each cast event releases a spell
-// Every hit, blow or projectile report, adds to TotalDamage, heals by LifeSteal and credits the
+// A hit the hero takes (its character's Hit, not dodged) shows as the hero's damage label.
+// Every hit it deals, blow or projectile report, adds to TotalDamage, heals by LifeSteal and credits the
 // target's experience to the hero once, for the hit that took it from alive to dead.
 //
 // The archer's and the caster's loops are the AttackLoop the enemy controller shares; what is the
@@ -86,6 +87,7 @@ class PlayerController final : public engine::Component, public ICharacterContro
 
     PlayerController();
 
+    void OnCreated() override;
     void OnStart() override;
     void OnPhysicsStep() override;
 

@@ -221,9 +221,14 @@ TEST_F(EnemyPlayerControllerTest, ABlowHitsTheLatestTargetWithTheAttackPowerOnly
         enemy.controller->StartAttack(*first.target);
         enemy.controller->StartAttack(*second.target); // replaces the first
         world->GetRandom().ScriptFloats({1.0f});       // no dodge; no critical draw is made
+        engine::SceneObject* struckBy = nullptr;
+        engine::Subscription watch = second.mortal->Hit.Subscribe(
+            [&](const int32_t&, const bool&, const engine::Ref<engine::SceneObject>& attacker)
+            { struckBy = attacker.Get(); });
         enemy.controller->ApplyDamage();
         EXPECT_EQ(first.mortal->Health.Value(), 100);
         EXPECT_EQ(second.mortal->Health.Value(), 93);
+        EXPECT_EQ(struckBy, enemy.root) << "the blow names its enemy";
         enemy.controller->StopAttack();
         enemy.controller->ApplyDamage();
         EXPECT_EQ(second.mortal->Health.Value(), 93);

@@ -261,9 +261,14 @@ TEST_F(PlayerControllerTest, WarriorBlowHitsEveryListedTargetAndOneListedTwiceTw
     }
     EXPECT_EQ(hero.animator->GetInt("MeleeType_int"), 1);
     Draws().ScriptFloats({1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f});
+    engine::SceneObject* struckBy = nullptr;
+    engine::Subscription watch = far.mortal->Hit.Subscribe(
+        [&](const int32_t&, const bool&, const engine::Ref<engine::SceneObject>& attacker)
+        { struckBy = attacker.Get(); });
     hero.controller->ApplyDamage();
     EXPECT_EQ(near.mortal->Health.Value(), 90);
     EXPECT_EQ(far.mortal->Health.Value(), 90);
+    EXPECT_EQ(struckBy, hero.root) << "the blow names its hero";
     EXPECT_EQ(twice.mortal->Health.Value(), 80);
     EXPECT_EQ(hero.controller->TotalDamage(), 40);
 
