@@ -11,16 +11,21 @@
 // No criticals, no life steal, no experience: a projectile's damage is its template's own. Every
 // projectile is removed at the end of its flight unless its trap has already gone off.
 //
+// Bow and staff run the AttackLoop the hero's controller shares, aimed 2 above the one target until
+// the attack is stopped, a caster turning whether walking or not, in 0.25 seconds.
+//
+// A hit it takes (its character's Hit, not dodged) shows the damage as an enemy's label and sends it
+// after the first live hero, wherever the hit came from.
+//
 // The death of any target it attacked stops the attack. A shot or cast event with no loop running
 // (never started, or stopped) releases nothing; a loop that fails ends the attack so the next target
 // starts a new one; an attack speed of 0 or less acts as a slow one instead of freezing the enemy.
+#include "game/combat/AttackLoop.h"
 #include "game/combat/ICharacterController.h"
 #include "game/combat/MeleeType.h"
 #include "game/combat/WeaponType.h"
 
-#include "engine/core/Cancellation.h"
 #include "engine/core/Subscription.h"
-#include "engine/routine/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/TemplateRef.h"
@@ -50,9 +55,9 @@ class EnemyPlayerController final : public engine::Component, public ICharacterC
 {
   public:
     // Below this the enemy stands (its following range writes 0.249 when it stops, 1.249 walking).
-    static constexpr float WalkingSpeed = 0.25f;
+    static constexpr float WalkingSpeed = AttackLoop::WalkingSpeed;
     // Attack speeds at or below 0 act as this one.
-    static constexpr float SlowestAttackSpeed = 0.1f;
+    static constexpr float SlowestAttackSpeed = AttackLoop::SlowestAttackSpeed;
 
     // Designer fields (set in the enemy's template).
     engine::Ref<engine::Animator> animator;
@@ -68,6 +73,9 @@ class EnemyPlayerController final : public engine::Component, public ICharacterC
     float RangeAttackProjectileSpeed = 50.0f;
     float RangeAttackProjectileMaxDistance = 250.0f;
 
+    EnemyPlayerController();
+
+    void OnCreated() override;
     void OnStart() override;
 
     float AttackSpeed() const { return attackSpeed; }
@@ -83,42 +91,29 @@ class EnemyPlayerController final : public engine::Component, public ICharacterC
     void StartMovement() override;
 
     // What the enemy is up to, for tests and the arena.
-    bool IsAttacking() const { return isAttack; }
-    bool IsBowLoaded() const { return bowLoaded; }
+    bool IsAttacking() const { return loop_.IsAttacking(); }
+    bool IsBowLoaded() const { return loop_.IsBowLoaded(); }
     Target* CurrentTarget() const { return target.Get(); }
-    glm::vec3 TargetPosition() const { return targetPosition; }
+    glm::vec3 TargetPosition() const { return loop_.TargetPosition(); }
 
   private:
     friend void RegisterEnemyTypes();
 
-    engine::Task<void> Shooting(engine::CancellationToken token);
-    engine::Task<void> Casting(engine::CancellationToken token);
-    engine::Task<void> RunAttackLoop(engine::Task<void> loop,
-                                     std::shared_ptr<engine::CancellationSource> source);
-    void StartAttackLoop();
-    // Shoot_b (and a bow's Reload_b) off, unless a newer loop has started since loop `loop`.
-    void ResetAttackParameters(uint64_t loop);
     void WatchDeathOf(Target& watched);
+    // A hit shows the damage the enemy took and sends it after the hero, wherever the hit came from.
+    void ReactToHit(int32_t takenDamage);
 
-    float EffectiveAttackSpeed() const;
-    float AnimatorSpeed() const;
-    engine::RigidBody& Body() const;
     // The current target's position + 2 up; the last aim point once the target is gone.
     glm::vec3 AimPoint() const;
-    glm::vec3 HorizontalDirectionTo(glm::vec3 point) const;
-    engine::TweenHandle TurnTowards(glm::vec3 direction, float seconds);
 
     float attackSpeed = 1.0f;
-    bool bowLoaded = false;
-    bool isAttack = false;
     engine::Ref<Target> target;
-    glm::vec3 targetPosition{0.0f};
-    std::shared_ptr<engine::CancellationSource> cancellationTokenSource;
-    uint64_t loopSerial_ = 0;
 
     // Each character attacked so far is watched once: its death stops the attack, whatever the enemy
     // attacks by then.
     std::vector<std::pair<engine::Ref<MortalCharacter>, engine::Subscription>> deathWatches_;
+    // The bow's and the staff's loop, and the shot it releases.
+    AttackLoop loop_;
 };
 
 } // namespace game

@@ -2,14 +2,9 @@
 
 #include "engine/core/StateHash.h"
 
-#include "game/combat/EnemyPlayerController.h"
-#include "game/combat/FollowingRange.h"
-#include "game/combat/PlayerController.h"
-#include "game/combat/ShowingUpValuesPool.h"
-#include "game/combat/Target.h"
-
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/core/Random.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
@@ -28,13 +23,6 @@ namespace game
 
 namespace
 {
-// Health has no floor, so a corpse hit often enough must not wrap around to full health.
-int32_t Saturate(int64_t value)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 constexpr double kRemovalDelayWithAnimator = 0.5;
 } // namespace
 
@@ -57,20 +45,22 @@ void MortalCharacter::OnStart()
         }));
 }
 
-void MortalCharacter::ApplyDamage(int32_t damage)
+void MortalCharacter::ApplyDamage(int32_t damage, engine::Ref<engine::SceneObject> attacker)
 {
     const float draw = GetWorld().GetRandom().Range(0.0f, 1.0f);
     if (draw < DodgeProbability)
     {
         engine::Log::Write(Object().Name() + " dodged all damage.");
+        Hit.Publish(0, true, attacker);
         return;
     }
-    const int32_t taken = Saturate(std::max<int64_t>(int64_t{damage} - Armor, 0));
+    const int32_t taken = engine::SaturateToInt32(std::max<int64_t>(int64_t{damage} - Armor, 0));
     engine::Log::Format("{0} received {1} points of damage.", Object().Name(), taken);
     // Watchers of Health and IsDead run inside this write: a killing hit has started the death
-    // sequence, and attackers have dropped this character, before the reaction below.
-    Health.Set(Saturate(int64_t{Health.Value()} - taken));
-    ReactToHit(taken);
+    // sequence, and attackers have dropped this character, before the reactions to the hit.
+    // Health has no floor, so a corpse hit often enough must not wrap around to full health.
+    Health.Set(engine::SaturateToInt32(int64_t{Health.Value()} - taken));
+    Hit.Publish(taken, false, attacker);
 }
 
 int32_t MortalCharacter::Heal(int32_t amount)
@@ -80,76 +70,10 @@ int32_t MortalCharacter::Heal(int32_t amount)
         return 0;
     }
     const int32_t before = Health.Value();
-    const int32_t after =
-        std::max(before, Saturate(std::min<int64_t>(MaximumHP.Value(), int64_t{before} + amount)));
+    const int32_t after = std::max(
+        before, engine::SaturateToInt32(std::min<int64_t>(MaximumHP.Value(), int64_t{before} + amount)));
     Health.Set(after);
     return after - before;
-}
-
-void MortalCharacter::ReactToHit(int32_t takenDamage)
-{
-    // Each step that finds what it needs missing is skipped with a line in the log; the others still
-    // happen, so a scene without labels still has enemies that chase.
-    engine::SceneObject& self = Object();
-    const bool enemy = self.GetComponent<EnemyPlayerController>() != nullptr;
-    if (!enemy && !self.GetComponent<PlayerController>())
-    {
-        return; // a chest or any other mortal thing only loses health
-    }
-    engine::World& world = GetWorld();
-    // Searched at each hit: labels and heroes come and go with the scene.
-    if (ShowingUpValuesPool* pool = world.FindFirst<ShowingUpValuesPool>())
-    {
-        engine::Animator* anim = animator.Get();
-        engine::Transform& anchor = anim ? anim->GetTransform() : GetTransform();
-        if (enemy)
-        {
-            pool->ShowUpEnemyDamage(takenDamage, anchor);
-        }
-        else
-        {
-            pool->ShowUpReceivingDamage(takenDamage, anchor);
-        }
-    }
-    else
-    {
-        engine::Log::Write(self.Path() + ": no ShowingUpValuesPool in the scene; the hit shows no label");
-    }
-    if (!enemy)
-    {
-        return;
-    }
-    FollowingRange* following = self.GetComponentInChildren<FollowingRange>();
-    if (!following)
-    {
-        engine::Log::Write(self.Path() + ": no FollowingRange; the hit enemy does not chase");
-        return;
-    }
-    // The first hero, passing over a fallen one that stayed in the scene when a live one is there: after
-    // a respawn the corpse comes first, and chasing it would chase nobody.
-    PlayerController* hero = nullptr;
-    for (PlayerController* candidate : world.FindAll<PlayerController>())
-    {
-        const MortalCharacter* mortal = candidate->MortalCharacter();
-        if (!mortal || !mortal->IsDead.Value())
-        {
-            hero = candidate;
-            break;
-        }
-        if (!hero)
-        {
-            hero = candidate; // the first, should none be alive
-        }
-    }
-    ::game::Target* heroTarget = hero ? hero->Object().GetComponentInChildren<::game::Target>() : nullptr;
-    if (!heroTarget)
-    {
-        engine::Log::Write(self.Path() + (hero ? ": the hero has no Target" : ": no hero in the scene") +
-                           "; the hit enemy does not chase");
-        return;
-    }
-    // Wherever the hit came from, the enemy goes after the hero.
-    following->SetTarget(heroTarget->Object().Handle());
 }
 
 double MortalCharacter::RemovalDelay() const

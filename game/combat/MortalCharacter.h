@@ -10,12 +10,14 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/DerivedValue.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/ObservableValue.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/view/MeshRenderer.h"
 
 #include <cstdint>
@@ -47,6 +49,12 @@ class MortalCharacter final : public engine::Component
 
     bool dontDestroyOnDeath = false; // the object stays (hidden, without collider) after its death
 
+    // What each hit did, at the end of ApplyDamage: the damage taken (after armour; 0 when dodged),
+    // whether it was dodged, and who struck, when the blow says (projectiles and hazards do not). A
+    // hit that lowered Health is published after every watcher of Health and IsDead has run. The
+    // hit reactions (the label, an enemy's chase) are subscribers of their own components.
+    engine::EventStream<int32_t, bool, engine::Ref<engine::SceneObject>> Hit;
+
     void OnCreated() override;
     void OnStart() override;
     void AddToChecksum(engine::StateHash& hash) const override;
@@ -54,8 +62,8 @@ class MortalCharacter final : public engine::Component
     // The editor value, whatever has happened to MaximumHP since.
     int32_t StartMaximumHP() const { return MaxHP; }
 
-    // One hit of `damage` points before dodge and armour.
-    void ApplyDamage(int32_t damage);
+    // One hit of `damage` points before dodge and armour, by `attacker` when known.
+    void ApplyDamage(int32_t damage, engine::Ref<engine::SceneObject> attacker = {});
 
     // Raises Health by `amount`, never above MaximumHP. A dead character is not healed (a corpse
     // that came back would be invisible, without a collider, and drop its loot a second time).
@@ -66,8 +74,6 @@ class MortalCharacter final : public engine::Component
     engine::Task<void> PlayDeath(engine::CancellationToken cancellation);
 
   private:
-    // Where the hit reaction (damage label, an enemy's chase of the hero) hooks in.
-    void ReactToHit(int32_t takenDamage);
     // Seconds between the death and the removal of the object.
     double RemovalDelay() const;
 };

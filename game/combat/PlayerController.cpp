@@ -4,6 +4,7 @@
 
 #include "game/combat/AttackRange.h"
 #include "game/combat/MortalCharacter.h"
+#include "game/combat/ShowingUpValuesPool.h"
 #include "game/combat/Target.h"
 #include "game/combat/Trap.h"
 #include "game/combat/TrapRicochet.h"
@@ -12,20 +13,18 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/core/Random.h"
-#include "engine/effects/ParticleEffect.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/tween/Tweens.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 
 namespace game
@@ -41,21 +40,9 @@ constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
 constexpr float kStandingSpeed = 0.249f;
 constexpr float kCasterAimHeight = 2.0f;
 
-glm::vec3 NormalizedOrZero(glm::vec3 v)
-{
-    const float length = glm::length(v);
-    return length > 1e-5f ? v / length : glm::vec3(0.0f);
-}
-
 bool IsZero(glm::vec3 v)
 {
     return v == glm::vec3(0.0f);
-}
-
-int32_t Saturate(int64_t value)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Halves to the even neighbour: std::nearbyint in the default rounding mode.
@@ -69,6 +56,46 @@ int64_t RoundHalfToEven(double value)
 }
 
 } // namespace
+
+PlayerController::PlayerController()
+    : loop_(*this,
+            {animator, rigidbody, attackSpeed, projectile, projectileStartBone, RangeAttackProjectileSpeed,
+             RangeAttackProjectileMaxDistance},
+            {.ownerName = "PlayerController",
+             .hasTarget = [this] { return HasLiveTarget(); },
+             .aimPoint = [this](AttackLoopStyle style) -> std::optional<glm::vec3>
+             {
+                 const Target* nearest = NearestTarget();
+                 if (!nearest)
+                 {
+                     return std::nullopt;
+                 }
+                 // A caster aims above the target, an archer at it.
+                 const glm::vec3 at = nearest->GetTransform().Position();
+                 return style == AttackLoopStyle::Casting ? at + kUp * kCasterAimHeight : at;
+             },
+             .castTurnsWhileWalking = false,
+             .castTurnScalesWithSpeed = true,
+             .arm = [this](engine::SceneObject& copy, Trap* trap) { return ArmProjectile(copy, trap); }})
+{
+}
+
+void PlayerController::OnCreated()
+{
+    // The hero's own character shows the damage it takes. Its neighbours are all there by now.
+    if (::game::MortalCharacter* own = Object().GetComponent<::game::MortalCharacter>())
+    {
+        engine::Ref<::game::MortalCharacter> hit(*own);
+        Own(own->Hit.Subscribe(
+            [hit](const int32_t& taken, const bool& dodged, const engine::Ref<engine::SceneObject>&)
+            {
+                if (const ::game::MortalCharacter* character = hit.Get(); character && !dodged)
+                {
+                    ShowingUpValuesPool::ShowTakenDamage(*character, taken, false);
+                }
+            }));
+    }
+}
 
 void PlayerController::OnStart()
 {
@@ -87,14 +114,8 @@ void PlayerController::SetAttackSpeed(float value)
     if (engine::Animator* anim = animator.Get())
     {
         // The animator gets the speed the waits use, so clips never freeze at 0.
-        anim->SetFloat("AttackSpeed_f", EffectiveAttackSpeed());
+        anim->SetFloat("AttackSpeed_f", loop_.EffectiveAttackSpeed());
     }
-}
-
-float PlayerController::EffectiveAttackSpeed() const
-{
-    // NaN fails the comparison and lands on the floor as well.
-    return attackSpeed > SlowestAttackSpeed ? attackSpeed : SlowestAttackSpeed;
 }
 
 void PlayerController::EnableControl(engine::Ref<engine::Joystick> joystick)
@@ -110,22 +131,6 @@ void PlayerController::DisableControl()
     {
         anim->SetFloat("Speed_f", kStandingSpeed);
     }
-}
-
-float PlayerController::AnimatorSpeed() const
-{
-    const engine::Animator* anim = animator.Get();
-    return anim ? anim->GetFloat("Speed_f") : 0.0f;
-}
-
-engine::RigidBody& PlayerController::Body() const
-{
-    engine::RigidBody* body = rigidbody.Get();
-    if (!body)
-    {
-        throw std::runtime_error(Object().Path() + ": PlayerController has no rigid body to turn");
-    }
-    return *body;
 }
 
 void PlayerController::OnPhysicsStep()
@@ -198,29 +203,18 @@ Target* PlayerController::NearestTarget() const
     return nearest;
 }
 
-glm::vec3 PlayerController::HorizontalDirectionTo(glm::vec3 point) const
-{
-    glm::vec3 offset = point - Body().GetTransform().Position();
-    offset.y = 0.0f;
-    return NormalizedOrZero(offset);
-}
-
-engine::TweenHandle PlayerController::TurnTowards(glm::vec3 direction, float seconds)
-{
-    return engine::Tweens::Rotate(Body().Object(), engine::Transform::LookRotation(direction, kUp), seconds);
-}
-
 void PlayerController::StartAttack(Target& target)
 {
     targets.emplace_back(target);
-    if (!isAttack)
+    if (!loop_.IsAttacking())
     {
-        isAttack = true;
+        loop_.SetAttacking(true);
         switch (playerType)
         {
         case PlayerType::Caster:
         case PlayerType::Archer:
-            StartAttackLoop();
+            loop_.Start(playerType == PlayerType::Archer ? AttackLoopStyle::Shooting
+                                                         : AttackLoopStyle::Casting);
             break;
         case PlayerType::Warrior:
             if (engine::Animator* anim = animator.Get())
@@ -259,7 +253,7 @@ void PlayerController::StopAttack(Target& target)
         targets.erase(it);
     }
     PruneDestroyed();
-    if (isAttack && targets.empty())
+    if (loop_.IsAttacking() && targets.empty())
     {
         EndAttack();
     }
@@ -268,7 +262,7 @@ void PlayerController::StopAttack(Target& target)
         StartRoutine(RotateToTarget());
         if (const Target* nearest = NearestTarget())
         {
-            targetPosition = nearest->GetTransform().Position();
+            loop_.SetTargetPosition(nearest->GetTransform().Position());
         }
     }
 }
@@ -284,7 +278,7 @@ void PlayerController::StopAttack()
         }
     }
     PruneDestroyed();
-    if (isAttack && targets.empty())
+    if (loop_.IsAttacking() && targets.empty())
     {
         EndAttack();
     }
@@ -292,7 +286,7 @@ void PlayerController::StopAttack()
 
 void PlayerController::EndAttack()
 {
-    isAttack = false;
+    loop_.SetAttacking(false);
     if (playerType == PlayerType::Warrior)
     {
         if (engine::Animator* anim = animator.Get())
@@ -300,16 +294,16 @@ void PlayerController::EndAttack()
             anim->SetInt("MeleeType_int", -1);
         }
     }
-    else if (cancellationTokenSource)
+    else
     {
-        cancellationTokenSource->Cancel();
+        loop_.Stop();
     }
 }
 
 engine::Task<void> PlayerController::RotateToTarget()
 {
     engine::RoutineScheduler& routines = GetWorld().Routines();
-    while (!targets.empty() && AnimatorSpeed() > WalkingSpeed)
+    while (!targets.empty() && loop_.AnimatorSpeed() > WalkingSpeed)
     {
         // Named: g++ 12 may end temporaries of a co_await expression too early.
         auto wait = engine::Delay(routines, 0.1);
@@ -317,10 +311,10 @@ engine::Task<void> PlayerController::RotateToTarget()
     }
     if (const Target* nearest = NearestTarget())
     {
-        const glm::vec3 direction = HorizontalDirectionTo(nearest->GetTransform().Position());
+        const glm::vec3 direction = loop_.HorizontalDirectionTo(nearest->GetTransform().Position());
         if (!IsZero(direction))
         {
-            TurnTowards(direction, 0.25f / EffectiveAttackSpeed());
+            loop_.TurnTowards(direction, 0.25f / loop_.EffectiveAttackSpeed());
         }
     }
 }
@@ -335,13 +329,13 @@ int32_t PlayerController::ComputeDamage()
     {
         damage *= RoundHalfToEven(CriticalMultiplayer);
     }
-    return Saturate(damage);
+    return engine::SaturateToInt32(damage);
 }
 
 void PlayerController::ApplyDamage()
 {
     const std::vector<engine::Ref<Target>> listed = targets;
-    if (!isAttack)
+    if (!loop_.IsAttacking())
     {
         return;
     }
@@ -354,7 +348,7 @@ void PlayerController::ApplyDamage()
             continue;
         }
         const int32_t damage = ComputeDamage();
-        target->ApplyDamage(damage);
+        target->ApplyDamage(damage, Object().Handle());
         if (!entry)
         {
             continue;
@@ -362,7 +356,7 @@ void PlayerController::ApplyDamage()
         AfterHit(damage, *target, true);
     }
     PruneDestroyed();
-    if (isAttack && targets.empty())
+    if (loop_.IsAttacking() && targets.empty())
     {
         EndAttack();
     }
@@ -370,13 +364,13 @@ void PlayerController::ApplyDamage()
 
 void PlayerController::AfterHit(int32_t damage, Target& target, bool wasAlive)
 {
-    totalDamage = Saturate(int64_t{totalDamage} + damage);
+    totalDamage = engine::SaturateToInt32(int64_t{totalDamage} + damage);
     ::game::MortalCharacter* self = mortalCharacter.Get();
     if (LifeSteal > 0.0f && self)
     {
         const int64_t heal = RoundHalfToEven(static_cast<double>(LifeSteal * static_cast<float>(damage)));
         // Heal leaves a dead hero alone: a projectile landing after its death brings nobody back.
-        self->Heal(Saturate(heal));
+        self->Heal(engine::SaturateToInt32(heal));
     }
     if (wasAlive && target.IsDead())
     {
@@ -402,187 +396,15 @@ void PlayerController::CreditKill(Target& target)
     experience->Award(spawner->ExperienceCount + ExperienceBonus);
 }
 
-// ---------------------------------------------------------------- shooting and casting
+// ---------------------------------------------------------------- projectiles
 
-void PlayerController::StartAttackLoop()
+bool PlayerController::ArmProjectile(engine::SceneObject& copy, Trap* trap)
 {
-    auto source = std::make_shared<engine::CancellationSource>();
-    cancellationTokenSource = source;
-    ++loopSerial_;
-    engine::Task<void> loop =
-        playerType == PlayerType::Archer ? Shooting(source->Token()) : Casting(source->Token());
-    StartRoutine(RunAttackLoop(std::move(loop), source));
-}
-
-void PlayerController::ResetAttackParameters(uint64_t loop)
-{
-    // A loop stopped by its target leaving only notices on a later frame, perhaps after a new target
-    // has started the next loop: its reset must not undo the new loop's draw or cast.
-    if (loop != loopSerial_)
-    {
-        return;
-    }
-    if (engine::Animator* anim = animator.Get())
-    {
-        anim->SetBool("Shoot_b", false);
-        if (playerType == PlayerType::Archer)
-        {
-            anim->SetBool("Reload_b", false);
-        }
-    }
-}
-
-engine::Task<void> PlayerController::RunAttackLoop(engine::Task<void> loop,
-                                                   std::shared_ptr<engine::CancellationSource> source)
-{
-    // Whether the loop stops because its targets are gone or because it failed, the attack is over: a
-    // hero still marked as attacking would never start a loop for the next target.
-    const uint64_t serial = loopSerial_;
-    auto endIfStillCurrent = [this, source]
-    {
-        if (cancellationTokenSource == source && isAttack)
-        {
-            isAttack = false;
-            source->Cancel();
-        }
-    };
-    try
-    {
-        co_await loop;
-    }
-    catch (const engine::OperationCancelled&)
-    {
-        // The hero's object went away; nothing is left to reset.
-        throw;
-    }
-    catch (...)
-    {
-        endIfStillCurrent();
-        ResetAttackParameters(serial);
-        throw;
-    }
-    endIfStillCurrent();
-}
-
-engine::Task<void> PlayerController::Shooting(engine::CancellationToken token)
-{
-    const uint64_t serial = loopSerial_;
-    engine::RoutineScheduler& routines = GetWorld().Routines();
-    while (!token.IsCancelled() && HasLiveTarget())
-    {
-        bowLoaded = false;
-        if (engine::Animator* anim = animator.Get())
-        {
-            anim->SetBool("Shoot_b", false);
-            anim->SetBool("Reload_b", true);
-        }
-        targetPosition = NearestTarget()->GetTransform().Position();
-        glm::vec3 direction = HorizontalDirectionTo(targetPosition);
-
-        // Done once the turn has ended, however: completed, replaced by a newer turn or killed.
-        engine::TweenHandle turn;
-        if (!IsZero(direction) && AnimatorSpeed() < WalkingSpeed)
-        {
-            turn = TurnTowards(direction, 0.25f / EffectiveAttackSpeed());
-        }
-        try
-        {
-            auto ready = engine::WaitUntil(
-                routines, [this, turn] { return bowLoaded && !turn.IsActive(); }, token);
-            co_await ready;
-
-            if (!IsZero(direction) && AnimatorSpeed() < WalkingSpeed)
-            {
-                if (const Target* nearest = NearestTarget())
-                {
-                    targetPosition = nearest->GetTransform().Position();
-                    direction = HorizontalDirectionTo(targetPosition);
-                    if (!IsZero(direction))
-                    {
-                        TurnTowards(direction, 0.05f / EffectiveAttackSpeed());
-                    }
-                }
-            }
-            if (engine::Animator* anim = animator.Get())
-            {
-                anim->SetBool("Shoot_b", true);
-                anim->SetBool("Reload_b", false);
-            }
-            auto released = engine::WaitWhile(
-                routines, [this] { return bowLoaded; }, token);
-            co_await released;
-        }
-        catch (const engine::OperationCancelled&)
-        {
-            if (!token.IsCancelled())
-            {
-                throw; // the hero's object went away, not the attack
-            }
-        }
-    }
-    // Also when the targets ran out without a stop: a bow left on "release" would loop its clip.
-    ResetAttackParameters(serial);
-}
-
-engine::Task<void> PlayerController::Casting(engine::CancellationToken token)
-{
-    const uint64_t serial = loopSerial_;
-    engine::RoutineScheduler& routines = GetWorld().Routines();
-    if (engine::Animator* anim = animator.Get())
-    {
-        anim->SetBool("Shoot_b", true);
-    }
-    while (!token.IsCancelled() && HasLiveTarget())
-    {
-        targetPosition = NearestTarget()->GetTransform().Position() + kUp * kCasterAimHeight;
-        const glm::vec3 direction = HorizontalDirectionTo(targetPosition);
-        if (!IsZero(direction) && AnimatorSpeed() < WalkingSpeed)
-        {
-            TurnTowards(direction, 0.25f / EffectiveAttackSpeed());
-        }
-        try
-        {
-            auto wait = engine::Delay(routines, 2.0 / EffectiveAttackSpeed(), token);
-            co_await wait;
-        }
-        catch (const engine::OperationCancelled&)
-        {
-            if (!token.IsCancelled())
-            {
-                throw;
-            }
-        }
-    }
-    ResetAttackParameters(serial);
-}
-
-void PlayerController::Shoot()
-{
-    bowLoaded = false;
-    // An event that arrives after the attack stopped (or before any started) releases nothing.
-    if (!cancellationTokenSource || cancellationTokenSource->IsCancelled())
-    {
-        return;
-    }
-    const engine::SceneObject* model = projectile.Root();
-    if (!model)
-    {
-        engine::Log::Write(Object().Path() + ": PlayerController has no projectile to release");
-        return;
-    }
-    engine::World& world = GetWorld();
-    const engine::Transform* bone = projectileStartBone.Get();
-    const glm::vec3 start = bone ? bone->Position() : GetTransform().Position();
-    engine::SceneObject& copy = world.Instantiate(*model, start);
-    engine::Transform& flying = copy.GetTransform();
-    flying.SetRotation(engine::Transform::LookRotation(NormalizedOrZero(targetPosition - start), kUp));
-
-    Trap* trap = copy.GetComponent<Trap>();
     if (!trap)
     {
         engine::Log::Write(copy.Path() + ": a projectile needs a Trap on its root; removed");
-        world.Destroy(copy);
-        return;
+        GetWorld().Destroy(copy);
+        return false;
     }
     trap->hpDamage = ComputeDamage();
     if (auto* ricochet = dynamic_cast<TrapRicochet*>(trap))
@@ -606,36 +428,17 @@ void PlayerController::Shoot()
                 controller->AfterHit(damage, *target, true);
             }
         }));
+    return true;
+}
 
-    const float duration = RangeAttackProjectileSpeed > 0.0f
-                               ? RangeAttackProjectileMaxDistance / RangeAttackProjectileSpeed
-                               : 0.0f;
-    engine::TweenHandle flight =
-        engine::Tweens::Move(copy, flying.Position() + flying.Forward() * RangeAttackProjectileSpeed,
-                             duration, engine::Ease::Linear, false);
-    // An armed projectile left lying at the end of its flight would hit whoever walks into it later.
-    engine::Ref<Trap> armed(*trap);
-    flight.OnComplete(
-        [armed]
-        {
-            Trap* left = armed.Get();
-            if (!left || !left->active)
-            {
-                return; // gone, or set off: the trap removes itself after its burst
-            }
-            if (const engine::ParticleEffect* burst = left->particleSystem.Get(); burst && burst->IsPlaying())
-            {
-                return; // a ricochet between hits decides for itself where it goes next
-            }
-            left->GetWorld().Destroy(left->Object());
-        });
-    // A ricochet ends this flight when it bounces, or it would cut the bounce short.
-    trap->SetFlight(flight);
+void PlayerController::Shoot()
+{
+    loop_.Shoot();
 }
 
 void PlayerController::Loaded()
 {
-    bowLoaded = true;
+    loop_.Loaded();
 }
 
 void PlayerController::StartMovement() {}

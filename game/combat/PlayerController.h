@@ -7,17 +7,21 @@
 //            wait for the arrow to leave, repeat
 //   Caster   Casting: "Shoot_b" on; aim 2 units above the nearest target every 2 / attack speed seconds;
 //            each cast event releases a spell
-// Every hit, blow or projectile report, adds to TotalDamage, heals by LifeSteal and credits the
+// A hit the hero takes (its character's Hit, not dodged) shows as the hero's damage label.
+// Every hit it deals, blow or projectile report, adds to TotalDamage, heals by LifeSteal and credits the
 // target's experience to the hero once, for the hit that took it from alive to dead.
 //
-// Beyond the plain rules: a turn that ends for any reason counts as done, so a killed turn never
-// stalls the archer; a loop that fails or finds nothing left to shoot ends the attack, so the next
-// target starts a new loop; projectiles that end their flight without a hit are removed; an attack
-// speed of 0 or less acts as a slow one instead of freezing the hero.
+// The archer's and the caster's loops are the AttackLoop the enemy controller shares; what is the
+// hero's own is its targeting (the nearest live listed target, aimed at by a bow and 2 above by a
+// spell, the loop ending once none is left), a caster that turns only standing, in 0.25 / attack
+// speed seconds, and the projectile's damage roll and hit reports. Beyond the plain rules: a loop that
+// fails or finds nothing left to shoot ends the attack, so the next target starts a new loop;
+// projectiles that end their flight without a hit are removed; an attack speed of 0 or less acts as
+// a slow one instead of freezing the hero.
+#include "game/combat/AttackLoop.h"
 #include "game/combat/ICharacterController.h"
 #include "game/combat/PlayerType.h"
 
-#include "engine/core/Cancellation.h"
 #include "engine/core/Subscription.h"
 #include "engine/routine/Task.h"
 #include "engine/scene/Component.h"
@@ -53,9 +57,9 @@ class PlayerController final : public engine::Component, public ICharacterContro
 {
   public:
     // Below this the hero stands (a released stick reads 0.249).
-    static constexpr float WalkingSpeed = 0.25f;
+    static constexpr float WalkingSpeed = AttackLoop::WalkingSpeed;
     // Attack speeds at or below 0 act as this one: every wait and turn divides by it.
-    static constexpr float SlowestAttackSpeed = 0.1f;
+    static constexpr float SlowestAttackSpeed = AttackLoop::SlowestAttackSpeed;
 
     engine::Ref<engine::Joystick> Joystick; // set by EnableControl
     float Speed = 0.0f;                     // walking speed factor
@@ -81,6 +85,9 @@ class PlayerController final : public engine::Component, public ICharacterContro
     float RangeAttackProjectileSpeed = 50.0f;
     float RangeAttackProjectileMaxDistance = 250.0f;
 
+    PlayerController();
+
+    void OnCreated() override;
     void OnStart() override;
     void OnPhysicsStep() override;
 
@@ -107,49 +114,35 @@ class PlayerController final : public engine::Component, public ICharacterContro
     int32_t ComputeDamage();
 
     // What the hero is up to, for the HUD, tests and the results screen.
-    bool IsAttacking() const { return isAttack; }
-    bool IsBowLoaded() const { return bowLoaded; }
-    glm::vec3 TargetPosition() const { return targetPosition; }
+    bool IsAttacking() const { return loop_.IsAttacking(); }
+    bool IsBowLoaded() const { return loop_.IsBowLoaded(); }
+    glm::vec3 TargetPosition() const { return loop_.TargetPosition(); }
     const std::vector<engine::Ref<Target>>& Targets() const { return targets; }
 
   private:
     friend void RegisterHeroTypes();
 
     engine::Task<void> RotateToTarget();
-    engine::Task<void> Shooting(engine::CancellationToken token);
-    engine::Task<void> Casting(engine::CancellationToken token);
-    // What runs a loop, and what ends the attack when the loop ends on its own or fails.
-    engine::Task<void> RunAttackLoop(engine::Task<void> loop,
-                                     std::shared_ptr<engine::CancellationSource> source);
-    void StartAttackLoop();
     // Back to idle: the style's animator parameters reset and a running loop told to stop.
     void EndAttack();
 
-    // Shoot_b (and Reload_b) off, unless a newer loop has started since loop `loop`.
-    void ResetAttackParameters(uint64_t loop);
-
+    // A released projectile carries the damage roll and reports its hits back; one without a Trap is
+    // removed.
+    bool ArmProjectile(engine::SceneObject& copy, Trap* trap);
     void AfterHit(int32_t damage, Target& target, bool wasAlive);
     void CreditKill(Target& target);
 
-    float EffectiveAttackSpeed() const;
-    float AnimatorSpeed() const;
-    engine::RigidBody& Body() const;
     // The nearest live listed target, by squared distance to the body; the earlier one on a tie.
     Target* NearestTarget() const;
-    glm::vec3 HorizontalDirectionTo(glm::vec3 point) const;
-    engine::TweenHandle TurnTowards(glm::vec3 direction, float seconds);
     bool HasLiveTarget() const;
     void PruneDestroyed();
 
     float attackSpeed = 1.0f;
-    bool bowLoaded = false;
-    bool isAttack = false;
     std::vector<engine::Ref<Target>> targets;
-    glm::vec3 targetPosition{0.0f};
     bool isControlEnabled = false;
     int32_t totalDamage = 0;
-    std::shared_ptr<engine::CancellationSource> cancellationTokenSource;
-    uint64_t loopSerial_ = 0; // counts shooting and casting loops started
+    // The archer's and the caster's loop, and the shot it releases.
+    AttackLoop loop_;
 
     // Deaths watched per entry, dropped once the watched target is gone.
     std::vector<engine::Subscription> deathWatches_;

@@ -1,11 +1,36 @@
 #include "game/combat/ShowingUpValuesPool.h"
 
+#include "game/combat/MortalCharacter.h"
+
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace game
 {
+
+void ShowingUpValuesPool::ShowTakenDamage(const MortalCharacter& character, int32_t damage, bool enemy)
+{
+    if (ShowingUpValuesPool* pool = character.GetWorld().FindFirst<ShowingUpValuesPool>())
+    {
+        engine::Animator* anim = character.animator.Get();
+        engine::Transform& anchor = anim ? anim->GetTransform() : character.GetTransform();
+        if (enemy)
+        {
+            pool->ShowUpEnemyDamage(damage, anchor);
+        }
+        else
+        {
+            pool->ShowUpReceivingDamage(damage, anchor);
+        }
+    }
+    else
+    {
+        engine::Log::Write(character.Object().Path() +
+                           ": no ShowingUpValuesPool in the scene; the hit shows no label");
+    }
+}
 
 ShowingUpValues* ShowingUpValuesPool::ShowUpEnemyDamage(int32_t damage, engine::Transform& parent)
 {

@@ -13,6 +13,8 @@
 namespace game
 {
 
+class MortalCharacter;
+
 class ShowingUpValuesPool final : public engine::Component
 {
   public:
@@ -26,6 +28,11 @@ class ShowingUpValuesPool final : public engine::Component
     ShowingUpValues* ShowUpReceivingDamage(int32_t damage, engine::Transform& parent);
     ShowingUpValues* ShowUpExperience(int32_t value, engine::Transform& parent);
     ShowingUpValues* ShowUpHealing(int32_t value, engine::Transform& parent);
+
+    // The label of a hit `character` took, an enemy's or the hero's, on its animator's object (its
+    // own without one), from the scene's pool: searched at each hit, as labels come and go with the
+    // scene. A scene without a pool logs that the hit shows no label.
+    static void ShowTakenDamage(const MortalCharacter& character, int32_t damage, bool enemy);
 
   private:
     ShowingUpValues* ShowUp(const engine::TemplateRef<ShowingUpValues>& model, const char* field,

@@ -6,11 +6,12 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace game
 {
 
-void Target::ApplyDamage(int32_t damage)
+void Target::ApplyDamage(int32_t damage, engine::Ref<engine::SceneObject> attacker)
 {
     if (engine::ParticleEffect* effect = damageEffect.Get())
     {
@@ -18,7 +19,7 @@ void Target::ApplyDamage(int32_t damage)
     }
     if (MortalCharacter* mortal = mortalCharacter.Get())
     {
-        mortal->ApplyDamage(damage);
+        mortal->ApplyDamage(damage, std::move(attacker));
     }
 }
 

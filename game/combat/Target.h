@@ -25,8 +25,8 @@ class Target final : public engine::Component
     engine::Ref<MortalCharacter> mortalCharacter;     // may be empty: such a target only shows the effect
     ::game::TargetType TargetType = ::game::TargetType::Player;
 
-    // The single entry point of every attack.
-    void ApplyDamage(int32_t damage);
+    // The single entry point of every attack; `attacker` is the one who struck, when known.
+    void ApplyDamage(int32_t damage, engine::Ref<engine::SceneObject> attacker = {});
 
     // Its mortal character is set and dead. A target without one never dies.
     bool IsDead() const;

@@ -15,6 +15,7 @@
 #include "engine/core/Cancellation.h"
 #include "engine/core/CompositeFormat.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/core/Preferences.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
@@ -35,12 +36,6 @@ namespace
 {
 constexpr std::string_view TimerFormat = "{0:00}:{1:00}";
 constexpr std::string_view TimeOverText = "00:00";
-
-int32_t ClampToInt32(int64_t value)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 } // namespace
 
 void StarBadgeGameMechanic::OnStart()
@@ -170,11 +165,11 @@ int32_t StarBadgeGameMechanic::StarChange(int32_t badges, const std::vector<int3
 {
     if (badges <= 0)
     {
-        return ClampToInt32(-static_cast<int64_t>(loseCount));
+        return engine::SaturateToInt32(-static_cast<int64_t>(loseCount));
     }
     const size_t entry = std::min(static_cast<size_t>(badges), bonuses.size());
     const int64_t bonus = entry == 0 ? 0 : bonuses[entry - 1];
-    return ClampToInt32(static_cast<int64_t>(badges) + bonus);
+    return engine::SaturateToInt32(static_cast<int64_t>(badges) + bonus);
 }
 
 void StarBadgeGameMechanic::CheckEndGame()
@@ -207,7 +202,7 @@ void StarBadgeGameMechanic::GiveVerdict(bool defeat)
         const GameConfigModel& config = store->Config();
         verdictStarChange = StarChange(badges, config.StarsCollectingBonus, config.StarsLoseCount);
         const int64_t total = static_cast<int64_t>(store->TotalStarCount().Value()) + verdictStarChange;
-        store->TotalStarCount().Set(ClampToInt32(total));
+        store->TotalStarCount().Set(engine::SaturateToInt32(total));
         store->SaveProgress();
     }
     hasVerdict = true;

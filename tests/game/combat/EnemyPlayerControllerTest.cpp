@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace
 {
 
@@ -45,12 +43,6 @@ struct Hero
     game::Target* target = nullptr;
     engine::SphereCollider* collider = nullptr;
 };
-
-float Yaw(const engine::Transform& t)
-{
-    const glm::vec3 f = t.Forward();
-    return glm::degrees(std::atan2(f.x, f.z));
-}
 
 class EnemyPlayerControllerTest : public ::testing::Test
 {
@@ -229,166 +221,36 @@ TEST_F(EnemyPlayerControllerTest, ABlowHitsTheLatestTargetWithTheAttackPowerOnly
         enemy.controller->StartAttack(*first.target);
         enemy.controller->StartAttack(*second.target); // replaces the first
         world->GetRandom().ScriptFloats({1.0f});       // no dodge; no critical draw is made
+        engine::SceneObject* struckBy = nullptr;
+        engine::Subscription watch = second.mortal->Hit.Subscribe(
+            [&](const int32_t&, const bool&, const engine::Ref<engine::SceneObject>& attacker)
+            { struckBy = attacker.Get(); });
         enemy.controller->ApplyDamage();
         EXPECT_EQ(first.mortal->Health.Value(), 100);
         EXPECT_EQ(second.mortal->Health.Value(), 93);
+        EXPECT_EQ(struckBy, enemy.root) << "the blow names its enemy";
         enemy.controller->StopAttack();
         enemy.controller->ApplyDamage();
         EXPECT_EQ(second.mortal->Health.Value(), 93);
     }
 }
 
-TEST_F(EnemyPlayerControllerTest, ArcherTurnsOnlyWhileStandingCasterTurnsRegardless)
-{
-    struct Case
-    {
-        WeaponType weapon;
-        float speed; // "Speed_f" as the following range leaves it
-        bool turns;
-    };
-    const Case cases[] = {
-        {WeaponType::Bow, 1.249f, false},  {WeaponType::Bow, 0.25f, false},   {WeaponType::Bow, 0.249f, true},
-        {WeaponType::Staff, 1.249f, true}, {WeaponType::Staff, 0.249f, true},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.weapon)) + " at " + std::to_string(c.speed));
-        Fresh();
-        Enemy enemy = AddEnemy("Enemy", c.weapon, {0, 0, 0});
-        Dummy foe = AddDummy(Staged(), "Foe", {6, 0, 0}, 100, TargetType::Player);
-        Start();
-        enemy.animator->SetFloat("Speed_f", c.speed);
-        enemy.controller->StartAttack(*foe.target);
-        world->RunFor(0.4);
-        EXPECT_NEAR(Yaw(enemy.root->GetTransform()), c.turns ? 90.0f : 0.0f, 0.5f);
-    }
-}
+// ---------------------------------------------------------------- shots
 
-TEST_F(EnemyPlayerControllerTest, ArcherDrawsWaitsForTheBowReleasesAndDrawsAgainAimingAboveTheTarget)
+TEST_F(EnemyPlayerControllerTest, AMeleeEnemysShotEventReleasesNothing)
 {
-    Enemy enemy = AddEnemy("Enemy", WeaponType::Bow, {0, 0, 0});
+    // A melee enemy never starts a loop, so a shot event from its clip finds none running (the ranged
+    // weapons' cases are in the shared loop's tests).
+    Enemy enemy = AddEnemy("Enemy", WeaponType::Melee, {0, 0, 0});
     Dummy foe = AddDummy(Staged(), "Foe", {0, 0, 6}, 100, TargetType::Player);
     Start();
+    engine::LogCapture log;
     enemy.controller->StartAttack(*foe.target);
-    world->RunFor(0.5);
-    EXPECT_FALSE(enemy.animator->GetBool("Shoot_b")); // not before the bow is loaded
     enemy.controller->Loaded();
-    world->RunFrames(2);
-    EXPECT_TRUE(enemy.animator->GetBool("Shoot_b"));
-    EXPECT_FALSE(enemy.animator->GetBool("Reload_b"));
-    EXPECT_EQ(enemy.controller->TargetPosition(), glm::vec3(0, 2, 6));
-
     enemy.controller->Shoot();
-    EXPECT_EQ(Flying(), 1u);
-    world->RunFrames(2);
-    EXPECT_TRUE(enemy.animator->GetBool("Reload_b"));
-    EXPECT_FALSE(enemy.animator->GetBool("Shoot_b"));
-}
-
-TEST_F(EnemyPlayerControllerTest, CasterCastsEveryTwoSecondsOverAttackSpeed)
-{
-    Enemy enemy = AddEnemy("Enemy", WeaponType::Staff, {0, 0, 0});
-    Dummy foe = AddDummy(Staged(), "Foe", {0, 0, 6}, 100, TargetType::Player);
-    Start();
-    enemy.controller->SetAttackSpeed(2.0f);
-    EXPECT_FLOAT_EQ(enemy.animator->GetFloat("AttackSpeed_f"), 2.0f);
-    enemy.controller->StartAttack(*foe.target);
-    foe.root->GetTransform().SetPosition({6, 0, 0});
-    world->RunFor(0.9);
-    EXPECT_EQ(enemy.controller->TargetPosition(), glm::vec3(0, 2, 6)); // the next aim is 1 s on
-    world->RunFor(0.2);
-    EXPECT_EQ(enemy.controller->TargetPosition(), glm::vec3(6, 2, 0));
-}
-
-// ---------------------------------------------------------------- shots and projectiles
-
-TEST_F(EnemyPlayerControllerTest, AShotWithNoShootingLoopRunningReleasesNothing)
-{
-    struct Case
-    {
-        const char* name;
-        WeaponType weapon;
-        bool startThenStop;
-    };
-    const Case cases[] = {
-        {"an archer before any attack", WeaponType::Bow, false},
-        {"a caster before any attack", WeaponType::Staff, false},
-        {"a melee enemy attacking", WeaponType::Melee, false},
-        {"an archer whose attack stopped", WeaponType::Bow, true},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        Fresh();
-        Enemy enemy = AddEnemy("Enemy", c.weapon, {0, 0, 0});
-        Dummy foe = AddDummy(Staged(), "Foe", {0, 0, 6}, 100, TargetType::Player);
-        Start();
-        engine::LogCapture log;
-        if (c.weapon == WeaponType::Melee || c.startThenStop)
-        {
-            enemy.controller->StartAttack(*foe.target);
-        }
-        if (c.startThenStop)
-        {
-            enemy.controller->StopAttack();
-        }
-        enemy.controller->Loaded();
-        enemy.controller->Shoot();
-        EXPECT_EQ(Flying(), 0u);
-        EXPECT_FALSE(enemy.controller->IsBowLoaded());
-        EXPECT_EQ(log.Lines(), std::vector<std::string>{});
-    }
-}
-
-TEST_F(EnemyPlayerControllerTest, AProjectileThatHitsNothingIsRemovedWhenItsFlightEnds)
-{
-    Enemy enemy = AddEnemy("Enemy", WeaponType::Bow, {0, 0, 0});
-    Dummy foe = AddDummy(Staged(), "Foe", {0, 0, 30}, 100, TargetType::Player);
-    Start();
-    enemy.controller->RangeAttackProjectileSpeed = 5.0f;       // 5 units
-    enemy.controller->RangeAttackProjectileMaxDistance = 5.0f; // in 1 second
-    enemy.controller->StartAttack(*foe.target);
-    enemy.controller->Shoot();
-    ASSERT_EQ(Flying(), 1u);
-    world->RunFor(0.9);
-    EXPECT_EQ(Flying(), 1u);
-    world->RunFor(0.2);
     EXPECT_EQ(Flying(), 0u);
-    EXPECT_EQ(foe.mortal->Health.Value(), 100);
-}
-
-TEST_F(EnemyPlayerControllerTest, AProjectileItsTrapHasTakenCareOfIsLeftToItWhenTheFlightEnds)
-{
-    // With a burst the trap stays until the burst is over, past the end of the flight; without one it
-    // is gone at the hit. Either way the end of the flight does nothing more.
-    for (float burstSeconds : {0.0f, 1.2f})
-    {
-        SCOPED_TRACE(burstSeconds);
-        Fresh();
-        Enemy enemy = AddEnemy("Enemy", WeaponType::Staff, {0, 0, 0});
-        if (burstSeconds > 0.0f)
-        {
-            auto* model = enemy.controller->projectile.Root();
-            auto* trap = model->GetComponent<game::Trap>();
-            engine::SceneObject& burst = Staged().Add("Burst", model);
-            trap->particleSystem = engine::Ref<engine::ParticleEffect>(AddEffect(burst, burstSeconds));
-        }
-        Dummy foe = AddDummy(Staged(), "Foe", {0, 1, 4}, 100, TargetType::Player);
-        foe.body->radius = 2.5f; // big enough for a spell aimed 2 above its feet
-        Start();
-        enemy.controller->RangeAttackProjectileSpeed = 5.0f;       // 5 units: through the foe
-        enemy.controller->RangeAttackProjectileMaxDistance = 5.0f; // in 1 second
-        enemy.controller->StartAttack(*foe.target);
-        enemy.controller->Shoot();
-        world->RunFor(0.9);
-        EXPECT_EQ(foe.mortal->Health.Value(), 95);
-        EXPECT_EQ(Flying(), burstSeconds > 0.0f ? 1u : 0u);
-        world->RunFor(0.2); // the flight ends
-        EXPECT_EQ(Flying(), burstSeconds > 0.0f ? 1u : 0u) << "a burst under way plays out";
-        world->RunFor(0.6);
-        EXPECT_EQ(Flying(), 0u);
-        EXPECT_EQ(foe.mortal->Health.Value(), 95);
-    }
+    EXPECT_FALSE(enemy.controller->IsBowLoaded());
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{});
 }
 
 // ---------------------------------------------------------------- enemies around a hero

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Subscription.h"
 #include "engine/routine/RoutineScheduler.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,65 @@ TEST(MortalCharacterTest, DodgeAndArmourDecideWhatAHitTakes)
         EXPECT_EQ(log.Lines(), std::vector<std::string>{c.expectedLine});
         EXPECT_EQ(world->GetRandom().ScriptedFloatsLeft(), 0u) << "one draw per hit";
         EXPECT_TRUE(dummy.damageEffect->IsPlaying()) << "the hit effect plays, dodged or not";
+    }
+}
+
+TEST(MortalCharacterTest, EveryHitIsPublishedAfterHealthAndDeathWatchersRan)
+{
+    // The reactions to a hit subscribe to it: they must hear what it took, whether it was dodged and
+    // who struck, and see health and death already settled by it.
+    struct Case
+    {
+        const char* name;
+        float draw; // below 0.5 dodges
+        int armor;
+        bool attacker; // the blow names who struck
+        int taken;
+        bool dodged;
+        int healthSeen;
+        bool deadSeen;
+    };
+    const Case cases[] = {
+        {"a hit through armour, by someone", 0.9f, 3, true, 7, false, 3, false},
+        {"a dodged hit takes nothing", 0.1f, 3, true, 0, true, 10, false},
+        {"a hit that kills, from nowhere known", 0.9f, 0, false, 10, false, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto world = combattest::NewWorld();
+        Stage stage(*world);
+        Dummy dummy = AddDummy(stage, "Dummy", glm::vec3(0.0f), 10);
+        dummy.mortal->DodgeProbability = 0.5f;
+        dummy.mortal->Armor = c.armor;
+        engine::SceneObject& striker = stage.Add("Striker");
+        stage.Go();
+        world->RunFrames(1);
+
+        struct Heard
+        {
+            int taken;
+            bool dodged;
+            engine::SceneObject* attacker;
+            int health;
+            bool dead;
+        };
+        std::vector<Heard> heard;
+        engine::Subscription watch = dummy.mortal->Hit.Subscribe(
+            [&](const int32_t& taken, const bool& dodged, const engine::Ref<engine::SceneObject>& attacker)
+            {
+                heard.push_back({taken, dodged, attacker.Get(), dummy.mortal->Health.Value(),
+                                 dummy.mortal->IsDead.Value()});
+            });
+        world->GetRandom().ScriptFloats({c.draw});
+        dummy.target->ApplyDamage(10, c.attacker ? striker.Handle() : engine::Ref<engine::SceneObject>());
+
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].taken, c.taken);
+        EXPECT_EQ(heard[0].dodged, c.dodged);
+        EXPECT_EQ(heard[0].attacker, c.attacker ? &striker : nullptr);
+        EXPECT_EQ(heard[0].health, c.healthSeen);
+        EXPECT_EQ(heard[0].dead, c.deadSeen);
     }
 }
 

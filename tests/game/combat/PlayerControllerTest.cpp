@@ -261,9 +261,14 @@ TEST_F(PlayerControllerTest, WarriorBlowHitsEveryListedTargetAndOneListedTwiceTw
     }
     EXPECT_EQ(hero.animator->GetInt("MeleeType_int"), 1);
     Draws().ScriptFloats({1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f});
+    engine::SceneObject* struckBy = nullptr;
+    engine::Subscription watch = far.mortal->Hit.Subscribe(
+        [&](const int32_t&, const bool&, const engine::Ref<engine::SceneObject>& attacker)
+        { struckBy = attacker.Get(); });
     hero.controller->ApplyDamage();
     EXPECT_EQ(near.mortal->Health.Value(), 90);
     EXPECT_EQ(far.mortal->Health.Value(), 90);
+    EXPECT_EQ(struckBy, hero.root) << "the blow names its hero";
     EXPECT_EQ(twice.mortal->Health.Value(), 80);
     EXPECT_EQ(hero.controller->TotalDamage(), 40);
 
@@ -443,44 +448,6 @@ TEST_F(PlayerControllerTest, ArcherShootsOnceItsOwnTurnEndsWhateverElseTurnsTheH
     EXPECT_TRUE(hero.animator->GetBool("Shoot_b"));
 }
 
-TEST_F(PlayerControllerTest, AttackSpeedOfZeroSlowsTheArcherInsteadOfFreezingIt)
-{
-    Hero hero = AddHero(PlayerType::Archer);
-    Dummy dummy = AddTarget("Dummy", {6, 0, 0}, 100);
-    Start();
-    hero.controller->SetAttackSpeed(0.0f);
-    EXPECT_FLOAT_EQ(hero.animator->GetFloat("AttackSpeed_f"), PlayerController::SlowestAttackSpeed);
-    hero.controller->StartAttack(*dummy.target);
-    hero.controller->Loaded();
-    world->RunFor(2.0);
-    EXPECT_FALSE(hero.animator->GetBool("Shoot_b")); // still turning: 0.25 / 0.1 seconds
-    world->RunFor(1.0);
-    EXPECT_TRUE(hero.animator->GetBool("Shoot_b"));
-}
-
-TEST_F(PlayerControllerTest, ShootingLoopThatFailsEndsTheAttackSoTheNextTargetStartsANewOne)
-{
-    Hero hero = AddHero(PlayerType::Archer);
-    Dummy first = AddTarget("First", {0, 0, 6}, 100);
-    Dummy second = AddTarget("Second", {0, 0, 8}, 100);
-    Start();
-    engine::LogCapture log;
-    hero.controller->rigidbody = nullptr; // a template missing its body: aiming fails
-    hero.controller->StartAttack(*first.target);
-    world->RunFrames(1);
-    EXPECT_TRUE(log.Contains("PlayerController has no rigid body"));
-    EXPECT_FALSE(hero.controller->IsAttacking());
-    EXPECT_FALSE(hero.animator->GetBool("Reload_b"));
-
-    hero.controller->rigidbody = engine::Ref<engine::RigidBody>(*hero.body);
-    hero.controller->StartAttack(*second.target);
-    EXPECT_TRUE(hero.controller->IsAttacking());
-    EXPECT_TRUE(hero.animator->GetBool("Reload_b"));
-    hero.controller->Loaded();
-    world->RunFor(0.5);
-    EXPECT_TRUE(hero.animator->GetBool("Shoot_b"));
-}
-
 TEST_F(PlayerControllerTest, TargetRemovedWithoutDyingEndsTheAttackSoTheNextOneStartsAfresh)
 {
     // A target taken out of the scene sends no exit and no death: the hero must not go on attacking air
@@ -530,32 +497,6 @@ TEST_F(PlayerControllerTest, TargetRemovedWithoutDyingEndsTheAttackSoTheNextOneS
     }
 }
 
-TEST_F(PlayerControllerTest, LoopStoppedAndRestartedInOneFrameKeepsTheNewLoopGoing)
-{
-    // The old loop notices its stop a frame later; by then the new one has drawn the bow or begun to cast.
-    struct Case
-    {
-        PlayerType type;
-        const char* parameter;
-    };
-    for (const Case& c : {Case{PlayerType::Archer, "Reload_b"}, Case{PlayerType::Caster, "Shoot_b"}})
-    {
-        SCOPED_TRACE(c.parameter);
-        Fresh();
-        Hero hero = AddHero(c.type);
-        Dummy first = AddTarget("First", {0, 0, 6}, 100);
-        Dummy second = AddTarget("Second", {0, 0, 8}, 100);
-        Start();
-        hero.controller->StartAttack(*first.target);
-        world->RunFrames(2);
-        hero.controller->StopAttack(*first.target);
-        hero.controller->StartAttack(*second.target);
-        world->RunFrames(3);
-        EXPECT_TRUE(hero.animator->GetBool(c.parameter));
-        EXPECT_TRUE(hero.controller->IsAttacking());
-    }
-}
-
 // ---------------------------------------------------------------- the caster and projectiles
 
 TEST_F(PlayerControllerTest, CasterAimsAboveTheNearestTargetAndACastAfterTheLastTargetLeftReleasesNothing)
@@ -579,23 +520,6 @@ TEST_F(PlayerControllerTest, CasterAimsAboveTheNearestTargetAndACastAfterTheLast
     EXPECT_FALSE(hero.animator->GetBool("Shoot_b"));
     hero.controller->Shoot(); // a cast event from a clip still playing
     EXPECT_EQ(Projectiles().size(), 1u);
-}
-
-TEST_F(PlayerControllerTest, HeroProjectileIsRemovedAtTheEndOfAFlightWithoutAHit)
-{
-    Hero hero = AddHero(PlayerType::Archer);
-    Dummy dummy = AddTarget("Dummy", {0, 0, 30}, 100);
-    Start();
-    hero.controller->RangeAttackProjectileSpeed = 5.0f;       // 5 units
-    hero.controller->RangeAttackProjectileMaxDistance = 5.0f; // in 1 second
-    hero.controller->StartAttack(*dummy.target);
-    hero.controller->Shoot();
-    ASSERT_EQ(Projectiles().size(), 1u);
-    world->RunFor(0.9);
-    EXPECT_EQ(Projectiles().size(), 1u);
-    world->RunFor(0.2);
-    EXPECT_TRUE(Projectiles().empty());
-    EXPECT_EQ(dummy.mortal->Health.Value(), 100);
 }
 
 TEST_F(PlayerControllerTest, ProjectileHitReportsCountTowardsTheHero)
