@@ -5,6 +5,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonRow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalLayout.h"
@@ -68,6 +69,7 @@ void RegisterUiTypes()
         .Field("interactable", &Button::interactable)
         .Field("defaultButton", &Button::defaultButton)
         .Field("keyGuardSeconds", &Button::keyGuardSeconds);
+    registry.Component<ButtonRow>("ButtonRow").Field("dimmedShade", &ButtonRow::dimmedShade);
     registry.Component<Slider>("Slider")
         .Field("minValue", &Slider::minValue_)
         .Field("maxValue", &Slider::maxValue_)
