@@ -8,6 +8,7 @@
 #include "engine/ui/ButtonRow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FitToHeight.h"
 #include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PageView.h"
@@ -79,6 +80,7 @@ void RegisterUiTypes()
         .Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    registry.Component<FitToHeight>("FitToHeight").Field("bottomMargin", &FitToHeight::bottomMargin);
     RegisterLayoutGroup<VerticalLayout>(registry, "VerticalLayout");
     RegisterLayoutGroup<HorizontalLayout>(registry, "HorizontalLayout");
     registry.Component<ScrollView>("ScrollView")
