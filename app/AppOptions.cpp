@@ -12,7 +12,7 @@ namespace app
 std::string Usage()
 {
     return "usage: starbadge [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]\n"
-           "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
+           "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N [--screen WxH]] [--dump-scene NAME]\n"
            "                 [--scene Arena|Game --hero ID] [--scene NAME --tab N] [--input SCRIPT.json]\n"
            "                 [--headless --press PATH ...] [--fixed-step] [--record FILE] [--clock DATETIME]\n"
            "                 [--headless --wav FILE.wav]\n"
@@ -27,6 +27,22 @@ template <class T> bool ParseNumber(std::string_view text, T& out)
 {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// "WxH", each a whole number of pixels a window can have.
+std::optional<std::pair<int, int>> ParseScreen(std::string_view text)
+{
+    constexpr int kLargest = 8192;
+    const size_t x = text.find('x');
+    int width = 0;
+    int height = 0;
+    if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), width) ||
+        !ParseNumber(text.substr(x + 1), height) || width < 1 || height < 1 || width > kLargest ||
+        height > kLargest)
+    {
+        return std::nullopt;
+    }
+    return std::pair{width, height};
 }
 } // namespace
 
@@ -72,7 +88,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
                  arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
                  arg == "--fps" || arg == "--tab" || arg == "--press" || arg == "--input" ||
                  arg == "--matches" || arg == "--record" || arg == "--replay" || arg == "--clock" ||
-                 arg == "--wav" || arg == "--bot-skill")
+                 arg == "--wav" || arg == "--bot-skill" || arg == "--screen")
         {
             auto v = value();
             if (!v)
@@ -142,6 +158,16 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             {
                 options.screenshot = *v;
             }
+            else if (arg == "--screen")
+            {
+                options.screen = ParseScreen(*v);
+                if (!options.screen)
+                {
+                    error = "--screen needs a width and a height in pixels, 1 to 8192 each, as 1280x720, not \"" +
+                            *v + "\"";
+                    return std::nullopt;
+                }
+            }
             else if (arg == "--tab")
             {
                 int tab = 0;
@@ -197,6 +223,11 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             error = "unknown argument \"" + std::string(arg) + "\"";
             return std::nullopt;
         }
+    }
+    if (options.screen && !options.screenshot)
+    {
+        error = "--screen sizes the screenshot: add --screenshot FILE.png";
+        return std::nullopt;
     }
     if (options.bot && !options.headless)
     {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app
@@ -20,6 +21,8 @@ struct AppOptions
     std::optional<std::string> hero;  // catalogue id of the hero the scene's hero spawner makes
     std::optional<std::string> input; // input script file: timed stick positions and clicks
     std::optional<std::string> screenshot;
+    // The screenshot's size in pixels (--screen WxH); nothing: 540x960.
+    std::optional<std::pair<int, int>> screen;
     std::optional<int> tab; // page of the scene's tab menu to open at start (with --scene)
     std::optional<int> frames;
     std::optional<int> fps; // the window's frame cap; 0 for none; nothing: vsync (or 60)

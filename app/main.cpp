@@ -66,7 +66,13 @@ int Play(engine::World& world, const app::AppOptions& options, const engine::Inp
     if (options.screenshot)
     {
 #if STARBADGE_HAVE_RENDER
-        return engine::RunScreenshot(world, *options.screenshot, options.frames.value_or(60));
+        engine::FrontEndOptions screen;
+        if (options.screen)
+        {
+            screen.width = options.screen->first;
+            screen.height = options.screen->second;
+        }
+        return engine::RunScreenshot(world, *options.screenshot, options.frames.value_or(60), screen);
 #else
         std::fprintf(stderr, "starbadge: this build has no renderer; --screenshot is unavailable\n");
         return 2;

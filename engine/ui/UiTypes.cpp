@@ -5,8 +5,10 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonRow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FitToHeight.h"
 #include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PageView.h"
@@ -68,6 +70,7 @@ void RegisterUiTypes()
         .Field("interactable", &Button::interactable)
         .Field("defaultButton", &Button::defaultButton)
         .Field("keyGuardSeconds", &Button::keyGuardSeconds);
+    registry.Component<ButtonRow>("ButtonRow").Field("dimmedShade", &ButtonRow::dimmedShade);
     registry.Component<Slider>("Slider")
         .Field("minValue", &Slider::minValue_)
         .Field("maxValue", &Slider::maxValue_)
@@ -77,6 +80,7 @@ void RegisterUiTypes()
         .Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    registry.Component<FitToHeight>("FitToHeight").Field("bottomMargin", &FitToHeight::bottomMargin);
     RegisterLayoutGroup<VerticalLayout>(registry, "VerticalLayout");
     RegisterLayoutGroup<HorizontalLayout>(registry, "HorizontalLayout");
     registry.Component<ScrollView>("ScrollView")

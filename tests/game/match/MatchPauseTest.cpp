@@ -17,6 +17,7 @@
 #include "engine/input/UiDriver.h"
 #include "engine/input/UiInput.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -177,6 +179,84 @@ TEST_F(MatchPauseTest, LeavingAsksOnceThenCountsAsADefeat)
         world->RunFor(4.0);
         EXPECT_NE(world->FindFirst<game::EndGameInfoPopup>(), nullptr) << "the results follow the banner";
         EXPECT_FALSE(driver->IsActive(kPauseButton));
+    }
+}
+
+// Keys only, from a running match. Left/Right move what Enter presses along the popup's row, and
+// the pick shows (the other button dims); every time a row comes into sight it starts again from
+// its template's default: Resume on the menu, Leave on the question.
+TEST_F(MatchPauseTest, TheKeysAloneChooseAmongThePopupsButtons)
+{
+    using engine::Key;
+    enum class Outcome
+    {
+        Resumed,
+        Asking,
+        Left,
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Key> keys; // after Escape, each pressed and let go with time between
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"Right, Enter, Enter", {Key::Right, Key::Enter, Key::Enter}, Outcome::Left},
+        {"Enter resumes", {Key::Enter}, Outcome::Resumed},
+        {"Right, Left, Enter", {Key::Right, Key::Left, Key::Enter}, Outcome::Resumed},
+        {"Right past the end stays on the last", {Key::Right, Key::Right, Key::Enter}, Outcome::Asking},
+        // Stay brings the menu back, and with it Resume as what Enter presses.
+        {"Right, Enter, Right (Stay), Enter, Enter",
+         {Key::Right, Key::Enter, Key::Right, Key::Enter, Key::Enter},
+         Outcome::Resumed},
+        {"Right, Enter, Escape, Enter", {Key::Right, Key::Enter, Key::Escape, Key::Enter}, Outcome::Resumed},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open();
+        const auto tap = [this](Key key)
+        {
+            Input().PressKey(key);
+            world->RunFrames(1);
+            Input().SetKeyDown(key, false);
+            world->RunFrames(40); // more than the buttons' key guard
+        };
+        tap(Key::Escape);
+        ASSERT_TRUE(pause->IsPaused());
+        const auto shade = [this](const char* path)
+        {
+            const engine::SceneObject* object = world->FindByPath(path);
+            return object ? object->GetComponent<engine::Image>()->color.r : -1.0f;
+        };
+        EXPECT_EQ(shade(kLeaveMatch), 1.0f) << "nothing dims before a key picks";
+        for (size_t i = 0; i < c.keys.size(); ++i)
+        {
+            tap(c.keys[i]);
+            if (i == 0 && c.keys[i] == Key::Right)
+            {
+                EXPECT_LT(shade(kResume), 1.0f) << "the pick moved off Resume, and shows it";
+                EXPECT_EQ(shade(kLeaveMatch), 1.0f);
+            }
+        }
+
+        switch (c.outcome)
+        {
+        case Outcome::Resumed:
+            EXPECT_FALSE(pause->IsPaused());
+            EXPECT_FALSE(match->HasVerdict());
+            break;
+        case Outcome::Asking:
+            EXPECT_TRUE(driver->IsActive("Pause/PausePopup/Question"));
+            EXPECT_FALSE(match->HasVerdict());
+            break;
+        case Outcome::Left:
+            EXPECT_TRUE(match->Forfeited());
+            EXPECT_EQ(store->TotalStarCount().Value(), 7);
+            EXPECT_TRUE(driver->IsActive("Canvas/LosePopup"));
+            EXPECT_EQ(StoredStars(), 7);
+            break;
+        }
     }
 }
 
