@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/serial/FindDuplicateKey.h"
 #include "engine/serial/OverflowingNumbers.h"
 
 #include <nlohmann/json.hpp>
@@ -81,6 +82,11 @@ void Preferences::Load()
         if (!document.is_object())
         {
             fault = fmt::format("expected a JSON object, found {}", document.type_name());
+        }
+        else if (const std::optional<std::string> repeat = FindDuplicateKey(read.contents))
+        {
+            // Which of the two values the player meant is anyone's guess: keep both, aside.
+            fault = fmt::format("the key at {} appears twice", *repeat);
         }
         else
         {

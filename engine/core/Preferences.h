@@ -10,7 +10,7 @@
 // the old or the new state, never a torn one.
 //
 // Loading bad data never loses it:
-// - a file that does not parse or is not a JSON object is moved aside to
+// - a file that does not parse, is not a JSON object or has a key twice is moved aside to
 //   "preferences.json.corrupt-<UTC timestamp>" and the store starts empty;
 // - a file whose values are fine except some of the wrong kind (not a string,
 //   not an integer that fits in 64 bits) keeps the good keys: the original is

@@ -270,7 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"Truncated", "{\"a\": \"half", "parse error"},
                       CorruptCase{"NotJson", "a=1\nb=2\n", "parse error"},
                       CorruptCase{"Array", "[{\"a\": 1}]", "expected a JSON object, found array"},
-                      CorruptCase{"String", "\"a\"", "expected a JSON object, found string"}),
+                      CorruptCase{"String", "\"a\"", "expected a JSON object, found string"},
+                      // The second, empty progress would silently replace the first.
+                      CorruptCase{"KeyTwice", "{\"VH_PROGRESS\": \"{\\\"Coins\\\":5}\", \"a\": 1, \"VH_PROGRESS\": \"{}\"}",
+                                  "the key at /VH_PROGRESS appears twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, WrongKindsAreDroppedAndTheGoodKeysKept)
