@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <vector>
@@ -259,12 +260,7 @@ bool Preferences::Flush()
     }
     if (writeBlocked_)
     {
-        if (!writeBlockedLogged_)
-        {
-            writeBlockedLogged_ = true;
-            Log::Format("Preferences {}: not saved, the file on disk could not be read or moved aside",
-                        path_.string());
-        }
+        NoteFailedSave("the file on disk could not be read or moved aside");
         return false;
     }
     std::optional<std::string> error = CreateDirectories(dataDir_, kDirectoryMode);
@@ -274,17 +270,27 @@ bool Preferences::Flush()
     }
     if (error)
     {
-        // The frame loop flushes every frame; say it once, not sixty times a second.
-        if (*error != lastWriteError_)
-        {
-            Log::Format("Preferences {}: could not save: {}", path_.string(), *error);
-            lastWriteError_ = *error;
-        }
+        NoteFailedSave(*error);
         return false;
     }
-    lastWriteError_.clear();
     dirty_ = false;
     return true;
+}
+
+void Preferences::NoteFailedSave(const std::string& cause)
+{
+    ++failedSaves_;
+    // The frame loop flushes every frame: each cause is said once, not sixty times a second, and
+    // not again when it comes back after another.
+    auto known = std::find_if(saveFailures_.begin(), saveFailures_.end(),
+                              [&](const SaveFailure& failure) { return failure.cause == cause; });
+    if (known != saveFailures_.end())
+    {
+        ++known->count;
+        return;
+    }
+    saveFailures_.push_back(SaveFailure{.cause = cause, .count = 1});
+    Log::Format("Preferences {}: could not save: {}", path_.string(), cause);
 }
 
 } // namespace engine

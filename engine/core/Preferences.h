@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine
 {
@@ -60,10 +61,20 @@ class Preferences
     void DeleteAll();
 
     // Writes the file now if anything changed since the last write. Returns
-    // false if the write failed (logged once per distinct failure; the store
+    // false if the write failed (logged once per distinct cause; the store
     // stays dirty and the next Flush tries again).
     bool Flush();
     bool IsDirty() const { return dirty_; }
+
+    // Every cause a save failed with, in the order each was first met, and how
+    // often; a run that must not end quietly after a lost save reads them.
+    struct SaveFailure
+    {
+        std::string cause;
+        std::size_t count = 0;
+    };
+    const std::vector<SaveFailure>& SaveFailures() const { return saveFailures_; }
+    std::size_t FailedSaveCount() const { return failedSaves_; }
 
     const std::filesystem::path& FilePath() const { return path_; }
     // What the file would hold now: every key and value, as one JSON object.
@@ -74,6 +85,7 @@ class Preferences
 
     void Load();
     void SetValue(std::string_view key, Value value);
+    void NoteFailedSave(const std::string& cause);
     std::string Serialize() const;
 
     std::filesystem::path dataDir_;
@@ -83,8 +95,8 @@ class Preferences
     // Set when the file on disk could not be read or moved aside: writing
     // would replace data we never looked at.
     bool writeBlocked_ = false;
-    bool writeBlockedLogged_ = false;
-    std::string lastWriteError_;
+    std::vector<SaveFailure> saveFailures_;
+    std::size_t failedSaves_ = 0;
 };
 
 } // namespace engine
