@@ -14,6 +14,7 @@ std::string Usage()
            "                 [--seed N] [--fps N] [--screenshot FILE.png --frames N] [--dump-scene NAME]\n"
            "                 [--scene Arena|Game --hero ID] [--scene NAME --tab N] [--input SCRIPT.json]\n"
            "                 [--headless --press PATH ...] [--fixed-step] [--record FILE] [--clock DATETIME]\n"
+           "                 [--headless --wav FILE.wav]\n"
            "                 [--headless --bot --matches N --seed S [--hero ID] [--data-dir DIR]]\n"
            "       starbadge --replay FILE [--assets DIR]\n";
 }
@@ -76,7 +77,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--dump-scene" || arg == "--scene" ||
                  arg == "--screenshot" || arg == "--frames" || arg == "--seed" || arg == "--hero" ||
                  arg == "--fps" || arg == "--tab" || arg == "--press" || arg == "--input" ||
-                 arg == "--matches" || arg == "--record" || arg == "--replay" || arg == "--clock")
+                 arg == "--matches" || arg == "--record" || arg == "--replay" || arg == "--clock" ||
+                 arg == "--wav")
         {
             auto v = value();
             if (!v)
@@ -114,6 +116,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             else if (arg == "--record")
             {
                 options.record = *v;
+            }
+            else if (arg == "--wav")
+            {
+                options.wav = *v;
             }
             else if (arg == "--replay")
             {

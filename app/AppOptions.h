@@ -30,6 +30,7 @@ struct AppOptions
     bool fixedStep = false;
     std::optional<std::string> record; // file to write the run's inputs and per-frame digests to
     std::optional<std::string> replay; // recording to play back headless and check
+    std::optional<std::string> wav;    // headless: the run's sound, written to this WAV file at the end
     // The moment the game's clock reads at the start, as ISO 8601 text; it runs on with game time.
     // Nothing: the device's clock (a window), or the moment the run started (headless, recorded).
     std::optional<std::string> clock;

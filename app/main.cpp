@@ -10,16 +10,25 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/World.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/WaveFile.h"
 #include "game/GameSetup.h"
+#include "game/audio/GameAudio.h"
+#include "game/feel/GameFeel.h"
+#include "game/settings/GameSettings.h"
 #include "game/bot/BotMatchRunner.h"
 #include "game/progress/LocalDateTime.h"
 
 #if STARBADGE_HAVE_RENDER
 #include "engine/render/FrontEnd.h"
 #endif
+#if STARBADGE_HAVE_OPENAL
+#include "engine/audio/openal/OpenAlOutput.h"
+#endif
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -89,13 +98,58 @@ int Play(engine::World& world, const app::AppOptions& options, const engine::Inp
     }
     if (options.headless)
     {
-        return app::HeadlessRun(world, options, script).Run();
+        engine::AudioSystem* audio = world.GetSystem<engine::AudioSystem>();
+        engine::RecordingOutput* recording = nullptr;
+        if (options.wav && audio)
+        {
+            auto output = std::make_unique<engine::RecordingOutput>(engine::SoundBank::kSampleRate);
+            recording = output.get();
+            audio->SetOutput(std::move(output));
+        }
+        const int status = app::HeadlessRun(world, options, script).Run();
+        if (recording)
+        {
+            std::string error;
+            if (!engine::WriteWaveFile(*options.wav, recording->Samples(), recording->SampleRate(), error))
+            {
+                std::fprintf(stderr, "starbadge: %s\n", error.c_str());
+                return status != 0 ? status : 1;
+            }
+            engine::Log::Format("Sound written to {0}", *options.wav);
+        }
+        return status;
     }
 #if STARBADGE_HAVE_RENDER
+#if STARBADGE_HAVE_OPENAL
+    if (engine::AudioSystem* audio = world.GetSystem<engine::AudioSystem>())
+    {
+        std::string error;
+        if (std::unique_ptr<engine::OpenAlOutput> device = engine::OpenAlOutput::Open(error))
+        {
+            audio->SetOutput(std::move(device));
+        }
+        else
+        {
+            engine::Log::Write("No sound: " + error + "; the game plays on silent");
+        }
+    }
+#endif
     // Fixed 1/60 s frames are real time only at 60 frames a second, whatever the display's refresh.
     const bool fixed = options.fixedStep || options.record.has_value();
-    return engine::RunWindow(world,
-                             engine::FrontEndOptions{.fps = options.fps || !fixed ? options.fps : std::optional<int>(60)});
+    std::optional<int> fps = options.fps;
+    if (!fps && fixed)
+    {
+        fps = 60;
+    }
+    else if (!fps)
+    {
+        // The player's cap from the settings; the command line's wins.
+        if (const int cap = game::GameSettings::Load(world.Prefs()).frameCap; cap > 0)
+        {
+            fps = cap;
+        }
+    }
+    return engine::RunWindow(world, engine::FrontEndOptions{.fps = fps});
 #else
     std::fprintf(stderr, "starbadge: this build has no renderer; run with --headless\n");
     return 2;
@@ -123,6 +177,12 @@ int Run(app::AppOptions options)
     settings.preferences = std::make_shared<engine::Preferences>(engine::ResolveDataDir(options.dataDir));
     engine::World world(settings);
     game::InstallGame(world);
+    // The bot plays to nobody and thousands of matches a night: it goes without sound and feel.
+    if (!options.bot && !options.dumpScene)
+    {
+        game::InstallAudio(world);
+        game::InstallFeel(world);
+    }
 
     if (options.dumpScene)
     {

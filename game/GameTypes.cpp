@@ -16,6 +16,7 @@
 #include "game/match/ResultsTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/progress/StartupTypes.h"
+#include "game/settings/SettingsTypes.h"
 #include "game/spawning/SpawningTypes.h"
 
 namespace game
@@ -40,6 +41,7 @@ void RegisterGameTypes()
     RegisterRosterTypes();
     RegisterPickupTypes();
     RegisterLobbyTypes();
+    RegisterSettingsTypes();
 }
 
 } // namespace game

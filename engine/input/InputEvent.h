@@ -26,6 +26,9 @@ struct InputEvent
         JoystickAxes,   // path, position: axes set on the on-screen stick at `path` (bots, scripts)
         ScreenSize,     // position: the screen's size in pixels
         Back,           // the back key's action (Escape, Android back)
+        Scroll,         // position, delta: a mouse wheel or a touchpad's two-finger scroll
+        FocusLost,      // the window lost the focus, or the page was hidden
+        Closing,        // the app is about to close
     };
 
     Kind kind = Kind::PointerDown;
@@ -33,6 +36,7 @@ struct InputEvent
     glm::vec2 position{0.0f};
     Key key = Key::Count;
     std::string path;
+    glm::vec2 delta{0.0f};
 
     bool operator==(const InputEvent&) const = default;
 };

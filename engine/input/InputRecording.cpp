@@ -25,7 +25,7 @@ struct KindName
     InputEvent::Kind kind;
     std::string_view name;
 };
-constexpr std::array<KindName, 11> kKinds = {{
+constexpr std::array<KindName, 14> kKinds = {{
     {InputEvent::Kind::PointerDown, "down"},
     {InputEvent::Kind::PointerMove, "move"},
     {InputEvent::Kind::PointerUp, "up"},
@@ -37,10 +37,19 @@ constexpr std::array<KindName, 11> kKinds = {{
     {InputEvent::Kind::JoystickAxes, "stick"},
     {InputEvent::Kind::ScreenSize, "screen"},
     {InputEvent::Kind::Back, "back"},
+    {InputEvent::Kind::Scroll, "scroll"},
+    {InputEvent::Kind::FocusLost, "focus-lost"},
+    {InputEvent::Kind::Closing, "closing"},
 }};
 
-constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeys = {
-    "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Enter", "Escape"};
+constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeys = [] {
+    std::array<std::string_view, static_cast<size_t>(Key::Count)> names{};
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        names[i] = kKeyNames[i];
+    }
+    return names;
+}();
 
 std::string_view NameOf(InputEvent::Kind kind)
 {
@@ -94,9 +103,15 @@ void WriteEvent(std::string& out, const InputEvent& e)
     case InputEvent::Kind::ScreenSize:
         out += fmt::format(" {} {}", Number(e.position.x), Number(e.position.y));
         break;
+    case InputEvent::Kind::Scroll:
+        out += fmt::format(" {} {} {} {}", Number(e.position.x), Number(e.position.y), Number(e.delta.x),
+                           Number(e.delta.y));
+        break;
     case InputEvent::Kind::CancelPointers:
     case InputEvent::Kind::ReleaseKeys:
     case InputEvent::Kind::Back:
+    case InputEvent::Kind::FocusLost:
+    case InputEvent::Kind::Closing:
         break;
     }
 }
@@ -210,7 +225,7 @@ std::optional<std::string> ParseEvent(Words& words, InputEvent& e)
         const auto key = words.Next(a) ? std::find(kKeys.begin(), kKeys.end(), a) : kKeys.end();
         if (key == kKeys.end())
         {
-            return fmt::format("\"{}\" needs a key (W A S D Up Down Left Right Space Enter Escape)", name);
+            return fmt::format("\"{}\" needs a key (W A S D Up Down Left Right Space Enter Escape 1 2)", name);
         }
         e.key = static_cast<Key>(key - kKeys.begin());
         break;
@@ -228,9 +243,22 @@ std::optional<std::string> ParseEvent(Words& words, InputEvent& e)
             return fmt::format("\"{}\" needs x y", name);
         }
         break;
+    case InputEvent::Kind::Scroll:
+    {
+        std::string_view d;
+        if (!words.Next(a) || !words.Next(b) || !words.Next(c) || !words.Next(d) ||
+            !ParseFloat(a, e.position.x) || !ParseFloat(b, e.position.y) || !ParseFloat(c, e.delta.x) ||
+            !ParseFloat(d, e.delta.y))
+        {
+            return "\"scroll\" needs x y and the scroll's dx dy";
+        }
+        break;
+    }
     case InputEvent::Kind::CancelPointers:
     case InputEvent::Kind::ReleaseKeys:
     case InputEvent::Kind::Back:
+    case InputEvent::Kind::FocusLost:
+    case InputEvent::Kind::Closing:
         break;
     }
     if (!words.AtEnd())

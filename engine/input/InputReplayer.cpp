@@ -128,6 +128,15 @@ void InputReplayer::Deliver(const InputEvent& e)
     case InputEvent::Kind::Back:
         input->Back();
         break;
+    case InputEvent::Kind::FocusLost:
+        input->FocusLost();
+        break;
+    case InputEvent::Kind::Closing:
+        input->Closing();
+        break;
+    case InputEvent::Kind::Scroll:
+        input->Scroll(e.position, e.delta);
+        break;
     }
 }
 

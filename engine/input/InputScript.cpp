@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/UiDriver.h"
+#include "engine/input/UiInput.h"
 #include "engine/scene/World.h"
 #include "engine/serial/JsonText.h"
 
@@ -64,6 +65,25 @@ void ReadStep(const nlohmann::json& json, InputScript::Step& step, ReadContext& 
             }
             step.click = value.get<std::string>();
         }
+        else if (key == "key")
+        {
+            const auto named = value.is_string()
+                                   ? std::find(kKeyNames.begin(), kKeyNames.end(), value.get<std::string>())
+                                   : kKeyNames.end();
+            if (named == kKeyNames.end())
+            {
+                read.Fail("expected a key (W A S D Up Down Left Right Space Enter Escape 1 2)");
+                continue;
+            }
+            step.key = static_cast<Key>(named - kKeyNames.begin());
+        }
+        else if (key == "hold")
+        {
+            if (ReadNumber(value, step.hold, read) && step.hold < 0.0)
+            {
+                read.Fail("a key cannot be held for less than nothing");
+            }
+        }
         else if (key == "scene")
         {
             if (!value.is_string() || value.get<std::string>().empty())
@@ -83,16 +103,20 @@ void ReadStep(const nlohmann::json& json, InputScript::Step& step, ReadContext& 
         else
         {
             read.Fail("unknown key \"" + key +
-                      "\" (a step has \"at\", \"stick\", \"click\", \"every\" and \"scene\")");
+                      "\" (a step has \"at\", \"stick\", \"click\", \"key\", \"hold\", \"every\" and \"scene\")");
         }
     }
     if (!hasAt && !json.contains("at"))
     {
         read.Fail("a step needs \"at\", its time in seconds");
     }
-    if (step.stick.has_value() == !step.click.empty())
+    if (int(step.stick.has_value()) + int(!step.click.empty()) + int(step.key.has_value()) != 1)
     {
-        read.Fail("a step is either a \"stick\" position or a \"click\"");
+        read.Fail("a step is one of a \"stick\" position, a \"click\" or a \"key\"");
+    }
+    if (json.is_object() && json.contains("hold") && !step.key)
+    {
+        read.Fail("only a key is held (\"hold\")");
     }
     if (step.every > 0.0 && step.click.empty())
     {
@@ -212,6 +236,7 @@ void InputScript::SetSteps(std::vector<Step> steps)
     steps_ = std::move(steps);
     next_ = 0;
     repeats_.clear();
+    held_.clear();
     entry_ = 0;
     entryName_.clear();
     entryClosed_ = CancellationToken();
@@ -277,6 +302,17 @@ void InputScript::FrameStart()
         Begin();
     }
     FollowScene();
+    if (UiInput* input = world_.GetSystem<UiInput>())
+    {
+        std::erase_if(held_, [&](const Held& h) {
+            if (h.until >= world_.Time().UnscaledNow())
+            {
+                return false;
+            }
+            input->SetKeyDown(h.key, false);
+            return true;
+        });
+    }
     const double now = world_.Time().Now() - entryStart_;
     while (next_ < steps_.size())
     {
@@ -319,6 +355,23 @@ void InputScript::FrameStart()
 void InputScript::Play(const Step& step)
 {
     UiDriver driver(world_);
+    if (step.key)
+    {
+        UiInput* input = world_.GetSystem<UiInput>();
+        if (!input)
+        {
+            Log::Format("Input script: no UI input to press {0} on (step at {1}s)",
+                        kKeyNames[static_cast<size_t>(*step.key)], step.at);
+            return;
+        }
+        // Held from now; let go at the first frame that starts after `hold` (real time, so a paused
+        // game still lets go).
+        held_.erase(std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.key == *step.key; }),
+                    held_.end());
+        held_.push_back(Held{*step.key, world_.Time().UnscaledNow() + step.hold});
+        input->PressKey(*step.key);
+        return;
+    }
     if (step.stick)
     {
         if (!driver.SetJoystick(step.stick->x, step.stick->y))

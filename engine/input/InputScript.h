@@ -9,6 +9,8 @@
 //     {"at": 2.5, "click": "Canvas/TutorialMove/Close"},
 //     {"at": 10,  "click": "Canvas/AbilityPanel/Choice1", "every": 4},
 //     {"at": 30,  "stick": [0, 0]},
+//     {"at": 31,  "key": "Enter"},
+//     {"at": 32,  "key": "Right", "hold": 0.5},
 //     {"scene": "Lobby", "at": 1, "click": "Canvas/Menu/Content/Home/PlayButton"},
 //     {"scene": "Game", "at": 3, "stick": [1, 0]}
 //   ]}
@@ -23,11 +25,14 @@
 // Within a section steps run in file order once their time has come, at the input point of the
 // frame that reaches it (WorldSystem::FrameStart), so a recording of the run gives them back at the
 // same place; the script's clock starts at the first frame after it was added. A stick step holds
-// until the next one ([0, 0] lets go). A click that finds nothing to press is written to the log; one with
+// until the next one ([0, 0] lets go). A key step presses a key as the keyboard does (UiInput::PressKey:
+// held, and Space or Enter press the default button, Escape goes back) and lets go of it `hold` seconds
+// later (at the next frame without one). A click that finds nothing to press is written to the log; one with
 // `every` (seconds) is tried again at that period while its scene stays open and fails quietly,
 // which suits offers that come and go. The script is a world system, not a scene object: it adds
 // nothing to the world a replay of its run would lack.
 #include "engine/core/Cancellation.h"
+#include "engine/input/Keyboard.h"
 #include "engine/scene/WorldSystem.h"
 
 #include <glm/vec2.hpp>
@@ -51,6 +56,8 @@ class InputScript final : public WorldSystem
         double at = 0.0;
         std::optional<glm::vec2> stick;
         std::string click;
+        std::optional<Key> key;
+        double hold = 0.0;
         double every = 0.0;
         std::string scene; // opens a section played in the next opening of this scene
     };
@@ -96,6 +103,12 @@ class InputScript final : public WorldSystem
     std::size_t next_ = 0;
     // The repeats of the scene open now; they end with it.
     std::vector<Repeat> repeats_;
+    struct Held
+    {
+        Key key;
+        double until = 0.0; // unscaled game time
+    };
+    std::vector<Held> held_;
 
     // Each opening of a scene the script has seen is an entry, counted from 0 (the scene the script
     // started in). The scene's unload signal tells when it has closed.

@@ -22,8 +22,14 @@ enum class Key
     Space,
     Enter,
     Escape,
+    Digit1,
+    Digit2,
     Count,
 };
+
+// The keys' names in recordings and input scripts: "W", "Up", "Space", "Escape", "1".
+constexpr std::array<const char*, static_cast<size_t>(Key::Count)> kKeyNames = {
+    "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Enter", "Escape", "1", "2"};
 
 class Keyboard
 {

@@ -11,6 +11,8 @@
 //   up     IPointerUpHandler       at the release, wherever the pointer is then
 //   click  IPointerClickHandler    at the release, if the release hits the same
 //                                  handler and the pointer did not wander off into a drag
+// A scroll (the mouse wheel, a touchpad's two fingers) is no press: it goes to the
+// IScrollHandler at or above what is under the pointer at that moment.
 // The interfaces live together here: each is one or two functions.
 #include <glm/vec2.hpp>
 
@@ -53,6 +55,15 @@ class IDragHandler
     virtual void OnBeginDrag(const PointerEvent& /*event*/) {}
     virtual void OnDrag(const PointerEvent& event) = 0;
     virtual void OnEndDrag(const PointerEvent& /*event*/) {}
+};
+
+// `delta`: screen pixels the content under the pointer should move, as a drag of that much would
+// move it (a wheel turned away from the player, up, moves the content down, +y).
+class IScrollHandler
+{
+  public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(glm::vec2 position, glm::vec2 delta) = 0;
 };
 
 } // namespace engine

@@ -123,6 +123,22 @@ void UiInput::PointerUp(glm::vec2 screen, int pointerId)
     Release(pointerId, screen, true);
 }
 
+void UiInput::Scroll(glm::vec2 screen, glm::vec2 delta)
+{
+    if (delta == glm::vec2(0.0f))
+    {
+        return;
+    }
+    Publish({.kind = InputEvent::Kind::Scroll, .position = screen, .delta = delta});
+    UiSystem::UpdateLayouts(world_);
+    SceneObject* hit = UiSystem::HitTest(world_, screen);
+    const Target<IScrollHandler> target = hit ? FindHandler<IScrollHandler>(hit) : Target<IScrollHandler>{};
+    if (IScrollHandler* scroll = target.Live())
+    {
+        CallHandler("OnScroll", target.component.Get(), [&] { scroll->OnScroll(screen, delta); });
+    }
+}
+
 void UiInput::CancelAllPointers()
 {
     if (pointers_.empty())
@@ -205,11 +221,31 @@ bool UiInput::PressDefaultButton()
         {
             continue;
         }
+        if (!button->TakesKeys())
+        {
+            // Just come up: the key was meant for what was there before. Nothing under it either.
+            return false;
+        }
         PointerDown(centre, kKeysPointer);
         PointerUp(centre, kKeysPointer);
         return true;
     }
     return false;
+}
+
+bool UiInput::PressKey(Key key)
+{
+    const bool wasDown = keyboard_.IsDown(key);
+    SetKeyDown(key, true);
+    if (wasDown)
+    {
+        return true;
+    }
+    if (key == Key::Space || key == Key::Enter)
+    {
+        PressDefaultButton();
+    }
+    return key == Key::Escape ? Back() : true;
 }
 
 void UiInput::SetKeyDown(Key key, bool down)
@@ -237,9 +273,27 @@ void UiInput::SetControllerStick(glm::vec2 axes)
     controllerStick_ = axes;
 }
 
+void UiInput::FocusLost()
+{
+    CancelAllPointers();
+    ReleaseAllKeys();
+    Publish({.kind = InputEvent::Kind::FocusLost});
+    focusLosses_.Publish();
+}
+
+void UiInput::Closing()
+{
+    Publish({.kind = InputEvent::Kind::Closing});
+    closings_.Publish();
+}
+
 bool UiInput::Back()
 {
     Publish({.kind = InputEvent::Kind::Back});
+    if (backHandlers_.Dispatch(world_))
+    {
+        return true;
+    }
     return backAction_ ? backAction_(world_) : GoHome(world_);
 }
 

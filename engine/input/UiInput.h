@@ -21,6 +21,7 @@
 // and a replay gives back. A press brings the layout up to date before it hit-tests,
 // so where it lands depends only on the world and the event, not on who sent it.
 #include "engine/core/EventStream.h"
+#include "engine/input/BackHandlers.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/PointerHandlers.h"
@@ -51,7 +52,23 @@ class UiInput : public WorldSystem
     void PointerUp(glm::vec2 screen, int pointerId = 0);
     // Ends every held pointer where it is, as releases that click nothing (focus lost).
     void CancelAllPointers();
+
+    // The player has looked away: the window lost the focus, or the page was hidden. Held pointers
+    // and keys end (they would stay held for good), then the listeners hear of it (a match pauses).
+    // Any front end calls this, so a recording holds it and a replay gives it back.
+    void FocusLost();
+    const EventStream<>& FocusLosses() const { return focusLosses_; }
+    // The app is about to close (the window's close button, the page going away): the listeners
+    // settle what must not be lost (a match under way counts as lost and is saved). The front end
+    // runs one more frame after it, so what they stored is written and a recording ends with it.
+    void Closing();
+    const EventStream<>& Closings() const { return closings_; }
     bool IsPointerDown(int pointerId = 0) const { return pointers_.contains(pointerId); }
+
+    // The mouse wheel or a touchpad's scroll at `screen`: `delta` in screen pixels, the way a drag
+    // moves content (+y: the content moves down, showing what is above). Reaches the scroll
+    // handler at or above what a press there would hit.
+    void Scroll(glm::vec2 screen, glm::vec2 delta);
 
     const Keyboard& Keys() const { return keyboard_; }
     void SetKeyDown(Key key, bool down);
@@ -64,14 +81,33 @@ class UiInput : public WorldSystem
     // Space, Enter or a controller's A: a tap at the centre of the first default
     // button (scene order) that is active, interactable and in plain sight there.
     // A button something covers (a popup over the screen) is left alone, and so
-    // is whatever covers it. True when a button was pressed.
+    // is whatever covers it. A button that has only just come into sight
+    // (Button::TakesKeys) takes nothing, and nothing else does in its place.
+    // True when a button was pressed.
     bool PressDefaultButton();
+    // A key's press as the front end makes it: held down, and for Space and Enter the default
+    // button, for Escape the back key. False only when Escape found nowhere to go back to.
+    // (The key's release is SetKeyDown(key, false).)
+    bool PressKey(Key key);
 
-    // The back key (Escape, Android back). Runs the back action and returns whether it went
-    // somewhere; false means there is nowhere to go back to and the app may close. The action
-    // is GoHome unless the front end sets another.
+    // The back key (Escape, a controller's B or Back, Android back). The topmost live back
+    // handler takes it (see BackHandlers.h); when none does, the back action runs. Returns
+    // whether it went somewhere; false means there is nowhere to go back to and the app may
+    // close. The action is GoHome unless the front end sets another.
     bool Back();
     void SetBackAction(std::function<bool(World&)> action) { backAction_ = std::move(action); }
+    // A handler for the back key that lives as long as `owner` and is asked only while the owner
+    // is active and enabled; it returns true when it took the press.
+    void AddBackHandler(Component& owner, BackHandlers::Handler handler)
+    {
+        backHandlers_.Add(owner, std::move(handler));
+    }
+    const BackHandlers& BackHandlerList() const { return backHandlers_; }
+
+    // The game asks to close (a "quit?" popup's yes). The front end ends its loop at the end of
+    // the frame that asked; a headless run ignores it.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
     // Home (the build list's second scene, the one after start-up) from any other scene;
     // false from home itself.
     static bool GoHome(World& world);
@@ -125,7 +161,11 @@ class UiInput : public WorldSystem
     Ref<SceneObject> lastClicked_;
     uint64_t clickCount_ = 0;
     std::function<bool(World&)> backAction_;
+    BackHandlers backHandlers_;
+    bool quitRequested_ = false;
     EventStream<InputEvent> delivered_;
+    EventStream<> focusLosses_;
+    EventStream<> closings_;
 };
 
 } // namespace engine

@@ -120,6 +120,10 @@ int RunWindow(World& world, const FrontEndOptions& options)
             }
             Renderer::SetScreenSize(world, drawable);
             world.Step();
+            if (const UiInput* ui = world.GetSystem<UiInput>(); ui && ui->QuitRequested())
+            {
+                running = false;
+            }
             renderer.Render(world, drawable);
             if (requests.screenshot)
             {
@@ -128,6 +132,13 @@ int RunWindow(World& world, const FrontEndOptions& options)
             renderer.BlitToScreen(drawable);
             window->Present();
             pacer.FrameDone();
+        }
+        // However the loop ended, the game hears of it and gets one more frame to store what it must
+        // (a match under way is lost and saved); a recording ends with that frame.
+        if (UiInput* ui = world.GetSystem<UiInput>())
+        {
+            ui->Closing();
+            world.Step();
         }
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/view/Camera.h"
+#include "engine/view/CameraShake.h"
 
 #include <epoxy/gl.h>
 
@@ -47,7 +48,12 @@ CameraView Renderer::ViewOf(const Camera& camera, glm::ivec2 size)
     lens.orthographicSize = camera.orthographicSize > 0.0f ? camera.orthographicSize : 5.0f;
     lens.fieldOfView = camera.fieldOfView;
     const Transform& t = camera.GetTransform();
-    return CameraView::Make(t.Position(), t.Rotation(), lens, size);
+    glm::vec3 at = t.Position();
+    if (const CameraShake* shake = camera.Object().GetComponent<CameraShake>())
+    {
+        at += shake->Offset(camera.GetWorld().Time().UnscaledNow());
+    }
+    return CameraView::Make(at, t.Rotation(), lens, size);
 }
 
 RgbaImage Renderer::ReadPicture(const std::string& pictureId) const

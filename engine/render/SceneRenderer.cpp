@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include "engine/effects/ParticleEffect.h"
+#include "engine/render/CharacterFeel.h"
 #include "engine/render/CharacterPose.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -196,6 +197,18 @@ void SceneRenderer::Add(MeshKind kind, const MeshInstance& instance, bool figure
     bins[bin].push_back(instance);
 }
 
+void SceneRenderer::AddShadow(const MeshInstance& instance)
+{
+    const float pixelsPerUnit =
+        view_.Lens().orthographic ? pixelsPerUnit_ : view_.PixelsPerUnitAt(glm::vec3(instance.model[3]));
+    const int level = baseline_ ? 0
+                                : DetailLevels::Within(MeshKind::Disc,
+                                                       DetailLevels::RadiiPixels(instance.model, pixelsPerUnit),
+                                                       CharacterFeel::kShadowTolerancePixels);
+    seeThrough_[static_cast<size_t>(MeshKind::Disc) * DetailLevels::kInLibrary + static_cast<size_t>(level)]
+        .push_back(instance);
+}
+
 std::vector<int>& SceneRenderer::HeldCuts(SceneObject& object, size_t parts)
 {
     Held& held = held_[&object];
@@ -280,6 +293,8 @@ void SceneRenderer::Collect(World& world, const CameraView& view, LayerMask laye
             {
                 figure_.clear();
                 CharacterFigure::Build(*pose, model, renderer->color, figure_);
+                CharacterFeel::Flash(figure_, CharacterFeel::FlashOf(object, world.Time().Now()));
+                AddShadow(CharacterFeel::Shadow(model));
                 std::vector<int>& held = HeldCuts(object, figure_.size());
                 for (size_t i = 0; i < figure_.size(); ++i)
                 {

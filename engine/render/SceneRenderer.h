@@ -106,6 +106,8 @@ class SceneRenderer
     // (nothing: a shape with no past, such as a particle).
     void Add(MeshKind kind, const MeshInstance& instance, bool figurePart, int* held = nullptr);
     int LevelOf(MeshKind kind, const glm::mat4& model, bool figurePart, int* held) const;
+    // A character's shadow: see-through, in a cut whose outline may stray a few pixels.
+    void AddShadow(const MeshInstance& instance);
     // The cuts `object`'s shapes were drawn in, one a part, -1 for none yet.
     std::vector<int>& HeldCuts(SceneObject& object, size_t parts);
     void DrawGround(const CameraView& view);

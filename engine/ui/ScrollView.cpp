@@ -86,6 +86,15 @@ void ScrollView::ApplyLayout()
     Clamp();
 }
 
+void ScrollView::OnScroll(glm::vec2 position, glm::vec2 delta)
+{
+    if (horizontal && !vertical && delta.x == 0.0f)
+    {
+        delta = glm::vec2(delta.y, 0.0f);
+    }
+    OnDrag(PointerEvent{.position = position, .delta = delta, .pressPosition = position});
+}
+
 void ScrollView::OnDrag(const PointerEvent& event)
 {
     RectTransform* c = content.Get();

@@ -23,7 +23,8 @@ class ScrollView : public Component,
                    public ILayoutController,
                    public IRaycastTarget,
                    public IClipper,
-                   public IDragHandler
+                   public IDragHandler,
+                   public IScrollHandler
 {
   public:
     Ref<RectTransform> content;
@@ -42,6 +43,9 @@ class ScrollView : public Component,
     bool IsRaycastTarget() const override { return true; }
     UiRect ClipRect() const override { return ViewportRect(); }
     void OnDrag(const PointerEvent& event) override;
+    // The wheel moves the content as a drag would; on a view that only scrolls sideways the
+    // wheel's up and down move it sideways, as there is nothing else for it to move.
+    void OnScroll(glm::vec2 position, glm::vec2 delta) override;
 
   private:
     void Clamp();

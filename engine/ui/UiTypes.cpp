@@ -10,6 +10,7 @@
 #include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PageView.h"
+#include "engine/ui/PressOnBack.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
@@ -62,9 +63,11 @@ void RegisterUiTypes()
         .Field("alignment", &TextLabel::alignment)
         .Field("raycastTarget", &TextLabel::raycastTarget)
         .Field("shrinkToFit", &TextLabel::shrinkToFit);
+    registry.Component<PressOnBack>("PressOnBack");
     registry.Component<Button>("Button")
         .Field("interactable", &Button::interactable)
-        .Field("defaultButton", &Button::defaultButton);
+        .Field("defaultButton", &Button::defaultButton)
+        .Field("keyGuardSeconds", &Button::keyGuardSeconds);
     registry.Component<Slider>("Slider")
         .Field("minValue", &Slider::minValue_)
         .Field("maxValue", &Slider::maxValue_)

@@ -45,24 +45,38 @@ void AttackRange::OnStart()
         Own(owner->IsDead.Subscribe(
             [this](bool dead)
             {
-                if (!dead)
+                if (dead)
                 {
-                    return;
-                }
-                targets = 0;
-                entries_.clear();
-                CanAttack.Set(false);
-                if (ICharacterController* controller = Controller())
-                {
-                    controller->StopAttack();
+                    Close();
                 }
             }));
     }
 }
 
+void AttackRange::Close()
+{
+    targets = 0;
+    entries_.clear();
+    CanAttack.Set(false);
+    if (ICharacterController* controller = Controller())
+    {
+        controller->StopAttack();
+    }
+}
+
+void AttackRange::Halt()
+{
+    if (halted_)
+    {
+        return;
+    }
+    halted_ = true;
+    Close();
+}
+
 void AttackRange::OnTriggerEnter(engine::Collider& other)
 {
-    if (OwnerDead())
+    if (Closed())
     {
         return;
     }
@@ -90,7 +104,7 @@ void AttackRange::OnTriggerEnter(engine::Collider& other)
 
 void AttackRange::OnTriggerExit(engine::Collider& other)
 {
-    if (OwnerDead())
+    if (Closed())
     {
         return;
     }
@@ -139,7 +153,7 @@ void AttackRange::SettleIfEmpty()
 
 void AttackRange::ReleaseDeadTargets()
 {
-    if (OwnerDead())
+    if (Closed())
     {
         return;
     }
@@ -189,7 +203,7 @@ void AttackRange::OnWatchedDeath(MortalCharacter& mortal, bool dead)
         }
         return;
     }
-    if (OwnerDead())
+    if (Closed())
     {
         return;
     }
@@ -202,7 +216,7 @@ void AttackRange::OnWatchedDeath(MortalCharacter& mortal, bool dead)
 
 void AttackRange::ApplyDamage()
 {
-    if (OwnerDead())
+    if (Closed())
     {
         return;
     }

@@ -8,6 +8,7 @@
 //   attacking   CanAttack true,  CanMove false   an accepted target entered
 //   settling    CanAttack false, CanMove false   the exit that leaves no target; lasts 0.5 s
 //   owner dead  CanAttack false, CanMove as was  every later entry and exit is ignored
+//   halted      CanAttack false, CanMove as was  likewise, for a living owner once the match is over
 // The count is entries minus exits: a target with two colliders counts twice, and a target that dies
 // inside sends no exit, so it keeps counting (the enemy that killed the hero stays put over it).
 // Such an entry can never see its exit, so the range lets it go itself once it no longer matters:
@@ -65,6 +66,9 @@ class AttackRange final : public engine::Component
     // Accepted targets inside (entries minus exits, less those let go).
     int32_t TargetCount() const { return targets; }
 
+    // The fight is over for this character: the attack ends, and no target in or out counts again.
+    void Halt();
+
     // Lets go of entries of dead or removed targets, which can no longer leave; when none is left
     // the range settles as after the last exit.
     void ReleaseDeadTargets();
@@ -80,6 +84,9 @@ class AttackRange final : public engine::Component
     engine::Task<void> EnableMoving();
     ICharacterController* Controller();
     bool OwnerDead() const;
+    // Dead or halted: entries and exits no longer count.
+    bool Closed() const { return halted_ || OwnerDead(); }
+    void Close();
     void Watch(Target& target);
     void OnWatchedDeath(MortalCharacter& mortal, bool dead);
     // Drops the entries `release` picks; true when the count fell to 0 this way.
@@ -90,6 +97,7 @@ class AttackRange final : public engine::Component
     std::vector<Entry> entries_;
     std::vector<std::pair<engine::Ref<MortalCharacter>, engine::Subscription>> watches_;
     bool reportedMissingController_ = false;
+    bool halted_ = false;
 };
 
 } // namespace game

@@ -36,9 +36,16 @@ void FollowingRange::OnStart()
     }
 }
 
+void FollowingRange::Halt()
+{
+    halted_ = true;
+    SetTarget({});
+    SetAnimatorSpeed(0.0f);
+}
+
 void FollowingRange::SetTarget(engine::Ref<engine::SceneObject> value)
 {
-    if (OwnerDead())
+    if (Closed())
     {
         _target.Reset();
         _hasTarget = false;
@@ -87,7 +94,7 @@ void FollowingRange::SetTarget(engine::Ref<engine::SceneObject> value)
 
 void FollowingRange::OnTriggerEnter(engine::Collider& other)
 {
-    if (OwnerDead() || !IsHeroBody(other))
+    if (Closed() || !IsHeroBody(other))
     {
         return;
     }
@@ -96,7 +103,7 @@ void FollowingRange::OnTriggerEnter(engine::Collider& other)
 
 void FollowingRange::OnTriggerExit(engine::Collider& other)
 {
-    if (OwnerDead() || !IsHeroBody(other))
+    if (Closed() || !IsHeroBody(other))
     {
         return;
     }

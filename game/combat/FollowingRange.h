@@ -1,7 +1,8 @@
 #pragma once
 // The larger volume in which an enemy notices the hero and walks towards it, until its attack range
 // takes over. The enemy walks only with a target, outside attacking and settling; the death of the
-// enemy, or of anything it was told to follow, ends the chase.
+// enemy, or of anything it was told to follow, ends the chase, and so does the end of the match
+// (Halt), for good.
 //
 // Only the hero's body counts: a collider whose object carries a Target and whose parent carries the
 // PlayerController. The hero's pick-up and attack triggers are children of the same root, and they
@@ -38,13 +39,18 @@ class FollowingRange final : public engine::Component
     engine::Ref<engine::SceneObject> Target() const { return _target; }
     void SetTarget(engine::Ref<engine::SceneObject> value);
 
+    // The chase is over for good: the enemy stands, and the hero coming in no longer starts one.
+    void Halt();
+
   private:
     bool IsHeroBody(const engine::Collider& other) const;
     bool OwnerDead() const;
+    bool Closed() const { return halted_ || OwnerDead(); }
     void SetAnimatorSpeed(float value);
 
     engine::Ref<engine::SceneObject> _target;
     bool _hasTarget = false;
+    bool halted_ = false;
     // Every character followed so far: the death of any of them ends the current chase. Each is
     // watched once, however often the enemy is told to follow it again.
     std::vector<engine::Ref<MortalCharacter>> watched_;

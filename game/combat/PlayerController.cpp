@@ -103,6 +103,15 @@ void PlayerController::EnableControl(engine::Ref<engine::Joystick> joystick)
     isControlEnabled = true;
 }
 
+void PlayerController::DisableControl()
+{
+    isControlEnabled = false;
+    if (engine::Animator* anim = animator.Get())
+    {
+        anim->SetFloat("Speed_f", kStandingSpeed);
+    }
+}
+
 float PlayerController::AnimatorSpeed() const
 {
     const engine::Animator* anim = animator.Get();

@@ -90,6 +90,9 @@ class PlayerController final : public engine::Component, public ICharacterContro
     int32_t TotalDamage() const { return totalDamage; }
     void AddToChecksum(engine::StateHash& hash) const override;
     void EnableControl(engine::Ref<engine::Joystick> joystick);
+    // The stick no longer steers the hero, which stands where it is.
+    void DisableControl();
+    bool IsControlEnabled() const { return isControlEnabled; }
 
     // ICharacterController.
     void StartAttack(Target& target) override;

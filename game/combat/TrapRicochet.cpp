@@ -3,6 +3,7 @@
 #include "game/combat/RicochetRange.h"
 #include "game/combat/Target.h"
 
+#include "engine/effects/ParticleEffect.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -66,6 +67,12 @@ engine::Task<void> TrapRicochet::ApplyDamage(engine::Ref<Target> target)
     Remove();
 }
 
+bool TrapRicochet::BurstPlaying() const
+{
+    const engine::ParticleEffect* burst = particleSystem.Get();
+    return burst && burst->IsPlaying();
+}
+
 engine::Ref<Target> TrapRicochet::NextTarget() const
 {
     const RicochetRange* search = ricochetRange.Get();
@@ -102,20 +109,24 @@ void TrapRicochet::BounceTowards(const Target& next)
     // The flight so far ends here: left running, it would pull the projectile back onto its old line
     // once the bounce is over, and its end would remove the projectile in mid-bounce.
     flight_.Kill();
-    engine::Ref<engine::SceneObject> projectile = Object().Handle();
+    engine::Ref<TrapRicochet> armed(*this);
     flight_ = engine::Tweens::Move(
         Object(), end, RangeAttackProjectileMaxDistance / RangeAttackProjectileSpeed, engine::Ease::Linear);
     // A bounce that reaches nobody ends like any missed shot: an armed projectile left lying would
-    // hit whoever walked into it later.
+    // hit whoever walked into it later. A bounce is often shorter than the burst of the hit it
+    // made, though, and then the hit decides after its burst whether the projectile bounces on.
     flight_.OnComplete(
-        [projectile]
+        [armed]
         {
-            if (engine::SceneObject* leftover = projectile.Get())
+            TrapRicochet* left = armed.Get();
+            if (!left || left->BurstPlaying())
             {
-                leftover->GetWorld().Destroy(*leftover);
+                return;
             }
+            left->GetWorld().Destroy(left->Object());
         });
 
+    Bounced.Publish();
     const float factor = ricochetDamages.front();
     hpDamage = static_cast<int32_t>(factor * static_cast<float>(hpDamage));
     if (RicochetRange* search = ricochetRange.Get())

@@ -4,6 +4,7 @@
 // to its search radius, for as many bounces as it has factors. It never bounces
 // on from a training target, never to a dead or destroyed one, and never hits
 // one target twice.
+#include "engine/core/EventStream.h"
 #include "game/combat/Trap.h"
 
 #include <vector>
@@ -24,6 +25,8 @@ class TrapRicochet final : public Trap
     float RangeAttackProjectileMaxDistance = 250.0f;
     // Targets this projectile has hit.
     std::vector<engine::Ref<Target>> damagedEnemies;
+    // Each bounce towards the next target, for whoever wants to show or sound it.
+    engine::EventStream<> Bounced;
 
     void OnCreated() override;
 
@@ -34,6 +37,7 @@ class TrapRicochet final : public Trap
 
   private:
     bool AlreadyHit(const engine::Ref<Target>& target) const;
+    bool BurstPlaying() const;
     // The nearest live target around the projectile not hit yet; empty if none.
     engine::Ref<Target> NextTarget() const;
     void BounceTowards(const Target& next);

@@ -1,5 +1,6 @@
 #include "game/growth/AbilityChoosePanel.h"
 
+#include "engine/input/UiInput.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -20,6 +21,52 @@ void AbilityChoosePanel::OnStart()
     if (engine::CanvasGroup* group = canvasGroup.Get(); group && !offer_)
     {
         group->blocksRaycasts = false;
+    }
+}
+
+void AbilityChoosePanel::OnUpdate()
+{
+    const engine::UiInput* input = GetWorld().GetSystem<engine::UiInput>();
+    if (!input || !TakesClicks())
+    {
+        return;
+    }
+    const engine::Keyboard& keys = input->Keys();
+    const float stick = input->ControllerStick().x;
+    int side = 0;
+    if (keys.IsDown(engine::Key::Left) || keys.IsDown(engine::Key::Digit1) || stick < -0.5f)
+    {
+        side = 1;
+    }
+    else if (keys.IsDown(engine::Key::Right) || keys.IsDown(engine::Key::Digit2) || stick > 0.5f)
+    {
+        side = 2;
+    }
+    if (side != 0 && side != heldSide_)
+    {
+        Pick(side, true);
+    }
+    heldSide_ = side;
+}
+
+void AbilityChoosePanel::Pick(int card, bool shown)
+{
+    picked_ = card == 0 ? 1 : card;
+    engine::Button* buttons[2] = {abiltity1Button.Get(), abiltity2Button.Get()};
+    for (int i = 0; i < 2; ++i)
+    {
+        engine::Button* button = buttons[i];
+        if (!button)
+        {
+            continue;
+        }
+        const bool isPicked = card == i + 1;
+        button->defaultButton = isPicked;
+        if (engine::Image* image = button->Object().GetComponent<engine::Image>())
+        {
+            const float shade = shown && !isPicked ? DimmedShade : 1.0f;
+            image->color = glm::vec4(shade, shade, shade, image->color.a);
+        }
     }
 }
 
@@ -77,6 +124,9 @@ engine::Task<engine::TemplateRef<Ability>> AbilityChoosePanel::Show(engine::Temp
     if (!withdrawn)
     {
         offer->live = true;
+        // The first card is what Enter takes until the keys pick another; nothing dims until then.
+        heldSide_ = 0;
+        Pick(1, false);
         if (engine::Button* button = abiltity1Button.Get())
         {
             click1_ = button->OnClick().Subscribe([this] { Answer(1); });
@@ -154,6 +204,7 @@ void AbilityChoosePanel::EndOffer(const std::shared_ptr<Offer>& offer)
         return;
     }
     offer_.reset();
+    Pick(0, false);
     click1_.Dispose();
     click2_.Dispose();
     if (engine::CanvasGroup* group = canvasGroup.Get())

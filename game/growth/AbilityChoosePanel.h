@@ -7,6 +7,10 @@
 // over, so a click always takes the ability shown at the clicked place. An offer whose hero died
 // is withdrawn (its token) and answers nothing. The panel catches the pointer only while an offer
 // is up; faded out it lets every touch through to the joystick under it.
+//
+// Without a pointer: once the offer takes clicks, Left/Right, 1/2 or a controller's stick pushed
+// sideways pick a card (the other one dims), and Enter, Space or a controller's A press the picked
+// one, the first until another is picked (it is the screen's default button while the offer is up).
 #include "game/growth/Ability.h"
 
 #include "engine/core/Cancellation.h"
@@ -35,6 +39,8 @@ class AbilityChoosePanel final : public engine::Component
   public:
     static constexpr float FadeSeconds = 1.0f;
     static constexpr double DeadSeconds = 1.0;
+    // How dark the card the keys did not pick is drawn.
+    static constexpr float DimmedShade = 0.6f;
 
     // Fields, set in the scene.
     engine::Ref<engine::Image> ability1Icon;
@@ -46,6 +52,7 @@ class AbilityChoosePanel final : public engine::Component
     engine::Ref<engine::Button> abiltity2Button;
 
     void OnStart() override;
+    void OnUpdate() override;
 
     // Offers the two and gives back the one picked. Empty when the offer was withdrawn through
     // `withdraw` or the panel went away before an answer.
@@ -57,6 +64,8 @@ class AbilityChoosePanel final : public engine::Component
     bool IsOffering() const { return offer_ != nullptr; }
     // The buttons of the offer on screen answer clicks now.
     bool TakesClicks() const { return offer_ && offer_->live; }
+    // The card Enter would take now (1 or 2); 0 when no offer takes clicks.
+    int PickedCard() const { return TakesClicks() ? picked_ : 0; }
 
   private:
     // One offer's pair and answer. Each Show keeps its own, so an answer is never read from a
@@ -75,11 +84,16 @@ class AbilityChoosePanel final : public engine::Component
     // Takes `offer` off the panel if it is still the one on screen.
     void EndOffer(const std::shared_ptr<Offer>& offer);
     void Fade(float to);
+    // Makes card `card` (1 or 2; 0: none, no offer) the one Enter presses; `shown` dims the other.
+    void Pick(int card, bool shown);
 
     std::shared_ptr<Offer> offer_; // the offer on screen
     engine::Subscription click1_;
     engine::Subscription click2_;
     engine::TweenHandle fade_;
+    int picked_ = 1;
+    // Last frame's keys and stick, to act on a press rather than on a hold.
+    int heldSide_ = 0;
 };
 
 } // namespace game

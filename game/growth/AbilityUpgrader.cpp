@@ -43,8 +43,7 @@ void AbilityUpgrader::OnStart()
             {
                 if (dead)
                 {
-                    offersEnd_->Cancel();
-                    offersEnd_ = std::make_shared<engine::CancellationSource>();
+                    WithdrawOffers();
                 }
             }));
     }
@@ -57,6 +56,18 @@ void AbilityUpgrader::OnStart()
         return;
     }
     Own(experience->Level().Subscribe([this](int32_t level) { StartRoutine(LevelUp(level)); }));
+}
+
+void AbilityUpgrader::WithdrawOffers()
+{
+    offersEnd_->Cancel();
+    offersEnd_ = std::make_shared<engine::CancellationSource>();
+}
+
+void AbilityUpgrader::CloseOffers()
+{
+    offersClosed_ = true;
+    WithdrawOffers();
 }
 
 std::vector<engine::TemplateRef<Ability>> AbilityUpgrader::GetAvailableAbilities() const
@@ -130,7 +141,7 @@ bool AbilityUpgrader::HeroDead() const
 engine::Task<void> AbilityUpgrader::LevelUp(int32_t level)
 {
     engine::Log::Format("{0} is now level {1}", Object().Name(), level);
-    if (level < 2)
+    if (level < 2 || offersClosed_)
     {
         co_return;
     }
@@ -157,7 +168,7 @@ engine::Task<void> AbilityUpgrader::LevelUp(int32_t level)
             co_return;
         }
     }
-    if (ended.IsCancelled() || HeroDead())
+    if (ended.IsCancelled() || HeroDead() || offersClosed_)
     {
         co_return;
     }

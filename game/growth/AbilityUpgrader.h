@@ -48,12 +48,18 @@ class AbilityUpgrader final : public engine::Component
     // False (and nothing granted) for a dead hero or an empty template.
     bool Grant(const engine::TemplateRef<Ability>& ability);
 
+    // No offer opens from now on: the one up and those waiting are withdrawn, and later level-ups
+    // grant nothing. For the end of the match, when the hero lives on behind the results.
+    void CloseOffers();
+    bool OffersClosed() const { return offersClosed_; }
+
     // Level-ups whose offer has not been answered yet (the one on the panel included).
     int PendingOffers() const { return static_cast<int>(turns_->queued - turns_->served); }
 
   private:
     engine::Task<void> LevelUp(int32_t level);
     bool HeroDead() const;
+    void WithdrawOffers();
 
     std::vector<engine::TemplateRef<Ability>> abilities;
     engine::Ref<AbilityChoosePanel> panel_;
@@ -67,6 +73,7 @@ class AbilityUpgrader final : public engine::Component
     std::shared_ptr<Turns> turns_ = std::make_shared<Turns>();
     // Cancelled when the hero dies: withdraws what is up and what waits.
     std::shared_ptr<engine::CancellationSource> offersEnd_ = std::make_shared<engine::CancellationSource>();
+    bool offersClosed_ = false;
 };
 
 } // namespace game

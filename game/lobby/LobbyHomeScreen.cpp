@@ -48,14 +48,7 @@ void LobbyHomeScreen::OnStart()
     // The span of the bar moves with the level even when the stars within it stay the same
     // (8 of 10 becomes 8 of 15), which the star count alone would not tell.
     Own(store->StarRoadNextLevelStarsCount().Subscribe([this](const std::int32_t&) { ShowStars(); }));
-    Own(store->StarRoadCurrentLevel().Subscribe(
-        [this](const std::int32_t& level)
-        {
-            if (engine::TextLabel* label = starRoadLevelLabel.Get())
-            {
-                label->text = engine::CompositeFormat::Format("{0}", level + 1);
-            }
-        }));
+    Own(store->StarRoadCurrentLevel().Subscribe([this](const std::int32_t&) { ShowStars(); }));
     StartRoutine(InitLobby());
 }
 
@@ -78,16 +71,22 @@ void LobbyHomeScreen::ShowStars()
     const std::int32_t stars = store.StarRoadStarCount().Value();
     const std::int32_t span =
         store.StarRoadNextLevelStarsCount().Value() - store.StarRoadCurrentLevelFloor().Value();
+    const std::int32_t level = store.StarRoadCurrentLevel().Value();
+    const auto levelCount = static_cast<std::int32_t>(store.Config().StarRoadLevels.size());
+    // Past the last level there is nothing left to work towards: the road reads as done, at its
+    // last level, rather than as stars out of a span to a level that does not exist.
+    const bool roadDone = levelCount > 0 && level >= levelCount;
     if (engine::TextLabel* label = starsLabel.Get())
     {
-        label->text = engine::CompositeFormat::Format("{0}/{1}", stars, span);
+        label->text = roadDone ? starRoadCompleteText : engine::CompositeFormat::Format("{0}/{1}", stars, span);
     }
     if (engine::Slider* slider = starsSlider.Get())
     {
-        // Past the last level there is nothing left to work towards: the road is done, the bar full.
-        const bool roadDone = store.StarRoadCurrentLevel().Value() >=
-                              static_cast<std::int32_t>(store.Config().StarRoadLevels.size());
         slider->SetValue(roadDone ? 1.0f : Fraction(stars, span));
+    }
+    if (engine::TextLabel* label = starRoadLevelLabel.Get())
+    {
+        label->text = engine::CompositeFormat::Format("{0}", roadDone ? levelCount : level + 1);
     }
 }
 

@@ -4,7 +4,8 @@
 //
 // The stars bar reads the stars gathered past the highest level reached out of the span to the next
 // one, and follows both: the span moves with the level even when the stars within it stay the same.
-// A span of nothing reads as a full bar, and so does a road whose every level is reached.
+// A span of nothing reads as a full bar. A road whose every level is reached shows its last level, a
+// full bar and starRoadCompleteText instead of a count towards a level that does not exist.
 //
 // Opening the lobby is when star-road rewards are handed out: every level the star total has reached
 // and that was not rewarded yet is granted, in level order, then the progress is saved once (even when
@@ -21,6 +22,7 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Ref.h"
 
+#include <string>
 #include <string_view>
 
 namespace engine
@@ -47,6 +49,8 @@ class LobbyHomeScreen final : public engine::Component
     engine::Ref<engine::TextLabel> starsLabel;
     engine::Ref<engine::Slider> starsSlider;
     engine::Ref<engine::TextLabel> starRoadLevelLabel;
+    // What the stars label reads once every level of the road is reached (nothing left to count to).
+    std::string starRoadCompleteText;
     engine::AssetRef<CharacterListData> charactersList;
     // The energy refill panel; nothing here uses it, it is wired for the designers' controls.
     engine::Ref<RestoreEnergy> restoreEnergy;

@@ -1,5 +1,6 @@
 #include "game/lobby/LobbyTypes.h"
 
+#include "game/lobby/LobbyBack.h"
 #include "game/lobby/LobbyHomeScreen.h"
 #include "game/lobby/TabHighlight.h"
 #include "game/progress/GameStateService.h"
@@ -23,9 +24,15 @@ void RegisterLobbyTypes()
         .Field("starsLabel", &LobbyHomeScreen::starsLabel)
         .Field("starsSlider", &LobbyHomeScreen::starsSlider)
         .Field("starRoadLevelLabel", &LobbyHomeScreen::starRoadLevelLabel)
+        .Field("starRoadCompleteText", &LobbyHomeScreen::starRoadCompleteText)
         .Field("charactersList", &LobbyHomeScreen::charactersList)
         .Field("restoreEnergy", &LobbyHomeScreen::restoreEnergy)
         .Operation("StartGame", &LobbyHomeScreen::StartGame);
+    registry.Component<LobbyBack>("LobbyBack")
+        .Field("menu", &LobbyBack::menu)
+        .Field("quitPopup", &LobbyBack::quitPopup)
+        .Operation("Quit", &LobbyBack::Quit)
+        .Operation("Stay", &LobbyBack::Stay);
     registry.Component<TabHighlight>("TabHighlight")
         .Field("pageView", &TabHighlight::pageView)
         .Field("normalPicture", &TabHighlight::normalPicture)

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RefWrites.h"
 #include "engine/ui/TextLabel.h"
 
@@ -62,6 +63,22 @@ void EndGameInfoPopup::FindMatch()
     if (PlayerController* controller = hero ? hero->GetComponentInChildren<PlayerController>() : nullptr)
     {
         _playerController = engine::Ref<PlayerController>(*controller);
+    }
+}
+
+void EndGameInfoPopup::OnCreated()
+{
+    ShowButtonsWorking();
+}
+
+void EndGameInfoPopup::ShowButtonsWorking()
+{
+    for (const engine::Ref<engine::Button>& ref : {restartButton, lobbyButton})
+    {
+        if (engine::Button* button = ref.Get())
+        {
+            button->interactable = _supportingChestShown;
+        }
     }
 }
 
@@ -164,6 +181,7 @@ engine::Task<void> EndGameInfoPopup::OfferSupportingChest()
                            "is offered");
     }
     _supportingChestShown = true;
+    ShowButtonsWorking();
 }
 
 void EndGameInfoPopup::StartLoad(engine::Task<void> (*load)(engine::World&))

@@ -10,7 +10,8 @@
 // Once a day it offers the supporting chest: a second after it starts, unless the last offer is less
 // than a day old, the chest popup comes up beside it (under the same parent) and the offer's moment
 // is stored and saved. Only after that decision do the buttons work, and only the first press of
-// either starts a scene load.
+// either starts a scene load; until then they show as disabled (not interactable), so a tap on them
+// is never taken and silently dropped.
 #include "engine/routine/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -24,6 +25,7 @@
 
 namespace engine
 {
+class Button;
 class TextLabel;
 class World;
 } // namespace engine
@@ -59,7 +61,11 @@ class EndGameInfoPopup final : public engine::Component
     // The energy refill popup; wired for the designers' controls, nothing here uses it.
     engine::Ref<RestoreEnergy> restoreEnergyPopup;
     engine::TemplateRef<SupportingChestPopup> supportingChestPopup;
+    // The two buttons, disabled until they work.
+    engine::Ref<engine::Button> restartButton;
+    engine::Ref<engine::Button> lobbyButton;
 
+    void OnCreated() override;
     void OnStart() override;
 
     // The two buttons; they do nothing until the supporting chest's offer has been decided.
@@ -83,6 +89,7 @@ class EndGameInfoPopup final : public engine::Component
     void PoseModel(const engine::Ref<engine::SceneObject>& model, int32_t badges);
     engine::Task<void> OfferSupportingChest();
     void StartLoad(engine::Task<void> (*load)(engine::World&));
+    void ShowButtonsWorking();
 
     engine::Ref<GameStateService> _gameStateService;
     engine::Ref<StarBadgeGameMechanic> _starBadgeGameMechanic;

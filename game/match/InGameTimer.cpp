@@ -23,6 +23,10 @@ void InGameTimer::ResetTime()
 
 void InGameTimer::OnUpdate()
 {
+    if (stopped_)
+    {
+        return;
+    }
     const double elapsed = GetWorld().Time().Now() - startTime;
     if (elapsed >= static_cast<double>(InGameTime.Value()) + 1.0)
     {

@@ -1,6 +1,8 @@
 #include "game/match/MatchTypes.h"
 
 #include "game/match/InGameTimer.h"
+#include "game/match/MatchPause.h"
+#include "game/match/PausePopup.h"
 #include "game/match/StarBadgeGameMechanic.h"
 #include "game/match/TutorialStep.h"
 #include "game/progress/GameStateService.h"
@@ -31,6 +33,18 @@ void RegisterMatchTypes()
         .Field("gameStateService", &StarBadgeGameMechanic::gameStateService)
         .Field("tutorialSteps", &StarBadgeGameMechanic::tutorialSteps)
         .Field("uiCanvas", &StarBadgeGameMechanic::uiCanvas);
+    registry.Component<MatchPause>("MatchPause")
+        .Field("match", &MatchPause::match)
+        .Field("pausePopup", &MatchPause::pausePopup)
+        .Field("pauseButton", &MatchPause::pauseButton)
+        .Operation("Pause", &MatchPause::Pause);
+    registry.Component<PausePopup>("PausePopup")
+        .Field("menu", &PausePopup::menu)
+        .Field("question", &PausePopup::question)
+        .Operation("Resume", &PausePopup::Resume)
+        .Operation("AskToLeave", &PausePopup::AskToLeave)
+        .Operation("StayInMatch", &PausePopup::StayInMatch)
+        .Operation("Leave", &PausePopup::Leave);
 }
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "game/progress/RestoreEnergy.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
@@ -36,6 +37,8 @@ void RegisterResultsTypes()
         .Field("playerLobbySpawner", &EndGameInfoPopup::playerLobbySpawner)
         .Field("restoreEnergyPopup", &EndGameInfoPopup::restoreEnergyPopup)
         .Field("supportingChestPopup", &EndGameInfoPopup::supportingChestPopup)
+        .Field("restartButton", &EndGameInfoPopup::restartButton)
+        .Field("lobbyButton", &EndGameInfoPopup::lobbyButton)
         .Operation("RestartGame", &EndGameInfoPopup::RestartGame)
         .Operation("BackToMenu", &EndGameInfoPopup::BackToMenu);
     registry.Component<SupportingChestPopup>("SupportingChestPopup")

@@ -52,25 +52,20 @@ void RewardInfo::Init(GameStateService& /*gameStateService*/, const RewardModelP
     }
     const std::string& type = reward->RewardType();
     const std::string& iconId = reward->Icon().value_or(type);
-    if (type == RewardTypes::Coins || type == RewardTypes::Tokens)
+    if (type == RewardTypes::Coins || type == RewardTypes::Tokens || type == RewardTypes::Crystals)
     {
-        // The grant draws below MaxCount, so the range shows the largest amount a claim can really give
-        // ("50 - 150" for 50 and 151), not a number no claim ever reaches.
+        // Exactly what a claim can give: "7" for a fixed count (which wins over any range written
+        // beside it), "50 - 150" for a draw from 50 up to 151, never an amount no claim reaches.
         const auto* amount = dynamic_cast<const AmountRewardModel*>(reward.get());
-        const std::int32_t largest = amount && amount->MaxCount() > amount->MinCount()
-                                         ? amount->MaxCount() - 1
-                                         : (amount ? amount->MaxCount() : 0);
-        engine::SetLabelText(rewardCountLabel, amount ? engine::CompositeFormat::Format(
-                                                            "{0} - {1}", amount->MinCount(), largest)
-                                                      : std::string());
-        engine::ShowPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
-    }
-    else if (type == RewardTypes::Crystals)
-    {
-        const auto* amount = dynamic_cast<const AmountRewardModel*>(reward.get());
-        const std::optional<std::int32_t> count = amount ? amount->Count() : std::nullopt;
-        engine::SetLabelText(rewardCountLabel,
-                             count ? engine::CompositeFormat::Format("{0}", *count) : std::string());
+        std::string text;
+        if (amount)
+        {
+            const AmountRewardModel::Amounts amounts = amount->GrantedAmounts();
+            text = amounts.lowest == amounts.highest
+                       ? engine::CompositeFormat::Format("{0}", amounts.lowest)
+                       : engine::CompositeFormat::Format("{0} - {1}", amounts.lowest, amounts.highest);
+        }
+        engine::SetLabelText(rewardCountLabel, text);
         engine::ShowPicture(rewardIcon, icons ? icons->GetIconForReward(iconId) : std::nullopt);
     }
     else if (type == RewardTypes::Chest)

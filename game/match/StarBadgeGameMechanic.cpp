@@ -2,8 +2,12 @@
 
 #include "engine/core/StateHash.h"
 
+#include "game/combat/AttackRange.h"
+#include "game/combat/FollowingRange.h"
 #include "game/combat/MortalCharacter.h"
 #include "game/combat/PlayerController.h"
+#include "game/growth/AbilityUpgrader.h"
+#include "game/match/InGameTimer.h"
 #include "game/match/TutorialStep.h"
 #include "game/progress/GameStateService.h"
 #include "game/spawning/PlayerSpawner.h"
@@ -68,6 +72,10 @@ engine::Task<void> StarBadgeGameMechanic::Main()
     co_await delay;
     auto tutorial = ShowTutorial();
     co_await tutorial;
+    if (hasVerdict)
+    {
+        co_return; // left before it began
+    }
 
     gameStarted = true;
     _startTime = Now();
@@ -79,7 +87,7 @@ engine::Task<void> StarBadgeGameMechanic::Main()
         WatchHeroes();
         // The checks keep to a half-second grid from the start of the countdown, so waits that
         // each run a frame over do not add up over a match.
-        for (int checks = 1; !IsTimeOver() && !CollectedAllBadges() && !_gameEnded; ++checks)
+        for (int checks = 1; !IsTimeOver() && !CollectedAllBadges() && !_gameEnded && !hasVerdict; ++checks)
         {
             auto check = engine::Delay(routines, _startTime + CheckPeriod * checks - Now(), token);
             co_await check;
@@ -94,7 +102,7 @@ engine::Task<void> StarBadgeGameMechanic::Main()
     {
         label->text = std::string(TimeOverText);
     }
-    if (ended)
+    if (ended && !hasVerdict)
     {
         CheckEndGame();
     }
@@ -171,6 +179,25 @@ int32_t StarBadgeGameMechanic::StarChange(int32_t badges, const std::vector<int3
 
 void StarBadgeGameMechanic::CheckEndGame()
 {
+    GiveVerdict(CollectedBadges.Value() < minimumBadgeCountToWin);
+}
+
+void StarBadgeGameMechanic::Forfeit()
+{
+    if (hasVerdict)
+    {
+        return;
+    }
+    forfeited_ = true;
+    if (engine::TextLabel* label = timerLabel.Get())
+    {
+        label->text = std::string(TimeOverText);
+    }
+    GiveVerdict(true);
+}
+
+void StarBadgeGameMechanic::GiveVerdict(bool defeat)
+{
     const int32_t badges = CollectedBadges.Value();
     verdictBadges = badges;
     const PlayerController* hero = heroController.Get();
@@ -184,7 +211,35 @@ void StarBadgeGameMechanic::CheckEndGame()
         store->SaveProgress();
     }
     hasVerdict = true;
-    ShowPopup(badges < minimumBadgeCountToWin ? defeatPopup : victoryPopup);
+    StopTheField();
+    ShowPopup(defeat ? defeatPopup : victoryPopup);
+}
+
+void StarBadgeGameMechanic::StopTheField()
+{
+    engine::World& world = GetWorld();
+    for (InGameTimer* clock : world.FindAll<InGameTimer>(true))
+    {
+        clock->Stop();
+    }
+    for (PlayerController* hero : world.FindAll<PlayerController>(true))
+    {
+        hero->DisableControl();
+    }
+    for (AbilityUpgrader* offers : world.FindAll<AbilityUpgrader>(true))
+    {
+        offers->CloseOffers();
+    }
+    // Every character's fight and chase, the hero's included: a hero left shooting would go on
+    // killing, and levelling up, behind the results.
+    for (AttackRange* range : world.FindAll<AttackRange>(true))
+    {
+        range->Halt();
+    }
+    for (FollowingRange* chase : world.FindAll<FollowingRange>(true))
+    {
+        chase->Halt();
+    }
 }
 
 void StarBadgeGameMechanic::ShowPopup(const engine::TemplateRef<>& popup)

@@ -13,6 +13,11 @@
 //   for whatever shows the result afterwards, whatever the counters do later; so is the damage the
 //   match's hero had dealt by then (VerdictDamage), taken when it died if it is gone by the verdict.
 // - The countdown never shows a negative time.
+// - The verdict stops the field behind the results: the hero takes no more steering and nobody
+//   attacks or chases any more, no level-up offer opens, and the match clock stops, so no spawner
+//   makes another creature.
+// - A player who leaves before the verdict (Forfeit) gets it at once, as a defeat whatever the
+//   badges: the star change the badges give, saved the same way, and the defeat popup.
 #include "engine/core/ObservableValue.h"
 #include "engine/routine/Task.h"
 #include "engine/scene/Component.h"
@@ -74,6 +79,9 @@ class StarBadgeGameMechanic final : public engine::Component
     bool IsTimeOver() const;
     bool CollectedAllBadges() const;
     void CheckEndGame();
+    // Leaving the match before its verdict: the verdict now, as a defeat. Nothing after a verdict.
+    void Forfeit();
+    bool Forfeited() const { return forfeited_; }
     void ShowPopup(const engine::TemplateRef<>& popup);
     void UpdateTimer();
 
@@ -84,6 +92,8 @@ class StarBadgeGameMechanic final : public engine::Component
 
   private:
     engine::Task<void> ShowTutorial();
+    void GiveVerdict(bool defeat);
+    void StopTheField();
     void WatchHeroes();
     double Now() const;
 
@@ -91,6 +101,7 @@ class StarBadgeGameMechanic final : public engine::Component
     bool _gameEnded = false;
     bool gameStarted = false;
     bool hasVerdict = false;
+    bool forfeited_ = false;
     int32_t verdictBadges = 0;
     int32_t verdictStarChange = 0;
     int32_t verdictDamage = 0;

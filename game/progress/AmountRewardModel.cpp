@@ -16,4 +16,13 @@ AmountRewardModel::AmountRewardModel(const RewardItemConfig& config)
 {
 }
 
+AmountRewardModel::Amounts AmountRewardModel::GrantedAmounts() const
+{
+    if (count_)
+    {
+        return {*count_, *count_};
+    }
+    return {minCount_, maxCount_ > minCount_ ? maxCount_ - 1 : minCount_};
+}
+
 } // namespace game

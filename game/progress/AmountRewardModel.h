@@ -21,6 +21,14 @@ class AmountRewardModel : public IRewardConfigModel
     std::optional<std::int32_t> Count() const { return count_; }
     std::int32_t MinCount() const { return minCount_; }
     std::int32_t MaxCount() const { return maxCount_; }
+    // The smallest and the largest amount a grant can give: the fixed count when there is one,
+    // else MinCount to MaxCount - 1 (MinCount alone when the range is empty), as the grant draws.
+    struct Amounts
+    {
+        std::int32_t lowest = 0;
+        std::int32_t highest = 0;
+    };
+    Amounts GrantedAmounts() const;
     std::optional<std::int32_t> Probability() const override { return probability_; }
     const std::optional<std::string>& Icon() const override { return icon_; }
 

@@ -45,10 +45,16 @@ engine::Task<void> ObjectDelayedCreator::Main()
     const engine::Ref<StarBadgeGameMechanic> mechanic(*found);
     while (!token.IsCancelled())
     {
-        // A mechanic removed with its scene holds the loop here until the creator goes as well.
+        // A mechanic removed with its scene holds the loop here until the creator goes as well, and so
+        // does the verdict.
         auto started = engine::WaitWhile(
-            routines, [mechanic] { return !mechanic || !mechanic->GameStarted(); }, token);
+            routines, [mechanic] { return !mechanic || !mechanic->GameStarted() || mechanic->HasVerdict(); },
+            token);
         co_await started;
+        if (mechanic && mechanic->HasVerdict())
+        {
+            continue; // given earlier in this routine pass
+        }
         ServeNext();
         // The look at the match's start has cost a frame already; a second one for a zero delay
         // would halve the rate of a creator meant to serve every frame.

@@ -1,9 +1,9 @@
 #pragma once
 // The match's throttle on creature creation: spawners hand it a request and wait; it serves one
-// request per cycle, the newest first, and only once the match has started. A cycle is a frame's
+// request per cycle, the newest first, and only once the match has started and until its verdict. A cycle is a frame's
 // look at the match's start, then `delay` seconds of game time (none with `delay` 0 or less, so
 // then it serves one request a frame). Nothing bunches up in one frame, and nothing appears before
-// the tutorial is over.
+// the tutorial is over, nor behind the results.
 //
 // Beyond the plain rules:
 // - A request that cannot be served (its template is missing, or the parent it was given is gone)

@@ -13,9 +13,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/view/Camera.h"
 #include "engine/view/FollowCamera.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace game
@@ -25,16 +27,21 @@ namespace
 {
 constexpr float ViewFitSeconds = 1.0f;
 
-// Keeps the main camera's view wide enough for the hero's attack range. Lives with the range.
-void FitMainCamera(engine::World& world, float radius)
+// Keeps the main camera's view wide enough for the hero's range ring. Lives with the range.
+void FitMainCamera(engine::World& world, float radius, float sceneSize, float margin)
 {
     engine::Camera* camera = engine::Camera::Main(world);
-    if (!camera)
+    // A radius of 0 is a range that has not started yet, not one to fit.
+    if (!camera || radius <= 0.0f)
     {
         return;
     }
+    const engine::UiSystem* ui = world.GetSystem<engine::UiSystem>();
+    const glm::vec2 screen = ui ? ui->ScreenSize() : glm::vec2(1080.0f, 1920.0f);
+    const float aspect = screen.x / std::max(screen.y, 1.0f);
     const float from = camera->orthographicSize;
-    const float to = PlayerSpawner::FittedViewSize(from, radius);
+    const float to = PlayerSpawner::FittedViewSize(sceneSize, radius + margin, aspect,
+                                                   camera->GetTransform().Rotation());
     if (to == from)
     {
         return;
@@ -51,14 +58,15 @@ void FitMainCamera(engine::World& world, float radius)
 }
 } // namespace
 
-float PlayerSpawner::FittedViewSize(float size, float radius)
+float PlayerSpawner::FittedViewSize(float sceneSize, float reach, float aspect, const glm::quat& eye)
 {
-    // A radius of 0 is a range that has not started yet, not one to fit.
-    if (radius <= 0.0f || !(radius > size / 2.0f - 1.0f))
-    {
-        return size;
-    }
-    return 2.0f * radius - 4.75f;
+    // A ground offset d shows at dot(d, up) up the screen and dot(d, right) across it, so a circle
+    // of radius `reach` spans reach times the length of each axis's ground part.
+    const glm::vec3 up = eye * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 right = eye * glm::vec3(1.0f, 0.0f, 0.0f);
+    const float tall = glm::length(glm::vec2(up.x, up.z));
+    const float wide = glm::length(glm::vec2(right.x, right.z)) / std::max(aspect, 1e-3f);
+    return std::max(sceneSize, reach * std::max(tall, wide));
 }
 
 bool PlayerSpawner::Pick(engine::World& world, const std::string& id, std::string& error)
@@ -106,6 +114,10 @@ std::string PlayerSpawner::Selection() const
 
 void PlayerSpawner::OnStart()
 {
+    if (const engine::Camera* camera = engine::Camera::Main(GetWorld()))
+    {
+        sceneViewSize_ = camera->orthographicSize;
+    }
     Own(StartSpawnCharacter.Subscribe(
         [this](const engine::Ref<engine::Transform>& place)
         {
@@ -193,7 +205,8 @@ void PlayerSpawner::SetUpHero(const engine::Ref<engine::SceneObject>& hero)
         engine::Log::Write(root->Path() + ": the hero has no AttackRange");
         return;
     }
-    range->Own(range->Radius.Subscribe([range](float radius) { FitMainCamera(range->GetWorld(), radius); }));
+    range->Own(range->Radius.Subscribe([range, sceneSize = sceneViewSize_, margin = viewMargin](float radius)
+                                       { FitMainCamera(range->GetWorld(), radius, sceneSize, margin); }));
 }
 
 void PlayerSpawner::AddLobbyBonuses(PlayerController& controller)

@@ -43,7 +43,7 @@ bool RandomizedSpawner::BeforeStartTime() const
 bool RandomizedSpawner::PastEndTime() const
 {
     const InGameTimer* timer = inGameTimer.Get();
-    return timer && endTime > 0.0f && timer->InGameTime.Value() > endTime;
+    return timer && (timer->Stopped() || (endTime > 0.0f && timer->InGameTime.Value() > endTime));
 }
 
 engine::Task<void> RandomizedSpawner::WaitFirstSpawn()

@@ -4,7 +4,8 @@
 // creator for the copy instead of making it, so the creature appears only once the match has
 // started and never in the same frame as another requested one. A turn without a creature costs
 // the respawn wait and moves on to the next wave; the last wave repeats. The in-match clock holds
-// the first turn until `startTime` and ends the spawner past `endTime` (0 or less: no end).
+// the first turn until `startTime` and ends the spawner past `endTime` (0 or less: no end), or
+// once it has stopped at the match's verdict.
 //
 // Beyond the plain cycle:
 // - Every turn waits at least a frame, also with `respawnTime` 0 and a wave that does not spawn.

@@ -37,7 +37,13 @@ bool Spawner::BeforeStartTime() const
 bool Spawner::PastEndTime() const
 {
     const InGameTimer* timer = inGameTimer.Get();
-    return timer && endTime > 0.0f && timer->InGameTime.Value() > endTime;
+    return timer && (timer->Stopped() || (endTime > 0.0f && timer->InGameTime.Value() > endTime));
+}
+
+bool Spawner::ClockStopped() const
+{
+    const InGameTimer* timer = inGameTimer.Get();
+    return timer && timer->Stopped();
 }
 
 engine::Task<void> Spawner::WaitFirstSpawn()
@@ -81,6 +87,10 @@ engine::Task<void> Spawner::Spawn()
         auto showing = engine::Delay(routines, spawnAnimation, token);
         co_await showing;
 
+        if (ClockStopped())
+        {
+            co_return;
+        }
         const engine::SceneObject* model = creatureTemplates[wave].Root();
         if (!model)
         {

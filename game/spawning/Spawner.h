@@ -2,7 +2,9 @@
 // One creature slot of the match: pick a spawn place, play the spawn effect there, create the
 // creature of the current wave as a child of the spawner, wait until it has died, wait the respawn
 // time, and go again one wave further (the last wave repeats). With an in-match clock the first
-// cycle waits for `startTime` and no cycle begins past `endTime` (0 or less: no end).
+// cycle waits for `startTime` and no cycle begins past `endTime` (0 or less: no end), nor once
+// the clock has stopped at the match's verdict; a creature whose spawn effect is playing then is
+// not made.
 //
 // Beyond the plain cycle:
 // - The wait for the creature's death lasts only as long as the spawner (it is owned by it), and a
@@ -71,6 +73,7 @@ class Spawner : public engine::Component
   private:
     bool BeforeStartTime() const;
     bool PastEndTime() const;
+    bool ClockStopped() const;
 };
 
 } // namespace game

@@ -45,7 +45,8 @@ void RegisterSpawningTypes()
         .Field("joystick", &PlayerSpawner::joystick)
         .Field("cam", &PlayerSpawner::cam)
         .Field("gameStateService", &PlayerSpawner::gameStateService)
-        .Field("charactersList", &PlayerSpawner::charactersList);
+        .Field("charactersList", &PlayerSpawner::charactersList)
+        .Field("viewMargin", &PlayerSpawner::viewMargin);
     registry.Component<ObjectDelayedCreator>("ObjectDelayedCreator")
         .Field("delay", &ObjectDelayedCreator::delay);
     registry.Component<RandomizedSpawner>("RandomizedSpawner")

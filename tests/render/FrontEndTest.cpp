@@ -15,6 +15,8 @@
 
 #include <stb/stb_image.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -199,6 +201,41 @@ TEST_F(SdlEvents, KeysReachTheKeyboardAndWindowKeysBecomeRequests)
     SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
     repeat.key.repeat = 1;
     EXPECT_FALSE(Send(repeat).back);
+}
+
+TEST_F(SdlEvents, TheWheelAndATouchpadScrollWhereTheMouseIsInDrawablePixels)
+{
+    std::vector<engine::InputEvent> scrolls;
+    auto recorded = ui->Delivered().Subscribe([&](const engine::InputEvent& e) {
+        if (e.kind == engine::InputEvent::Kind::Scroll)
+        {
+            scrolls.push_back(e);
+        }
+    });
+    auto wheel = [](float x, float y, Uint32 direction, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.preciseX = x;
+        e.wheel.preciseY = y;
+        e.wheel.x = static_cast<Sint32>(x);
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.direction = direction;
+        e.wheel.mouseX = 125;
+        e.wheel.mouseY = 225;
+        return e;
+    };
+    Send(wheel(0, 1, SDL_MOUSEWHEEL_NORMAL));         // a notch away from the player
+    Send(wheel(0.5f, -0.25f, SDL_MOUSEWHEEL_NORMAL)); // a touchpad's two fingers, right and down
+    Send(wheel(0, 1, SDL_MOUSEWHEEL_FLIPPED));        // natural scrolling
+    Send(wheel(0, 1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID));
+    ASSERT_EQ(scrolls.size(), 3u) << "a touch screen's made-up wheel is not scrolled twice";
+    // Window pixels times the fixture's pixel scale of 4; 60 window pixels a notch.
+    EXPECT_EQ(scrolls[0].position, glm::vec2(500, 900));
+    EXPECT_EQ(scrolls[0].delta, glm::vec2(0, 240)) << "the content comes down, showing what is above";
+    EXPECT_EQ(scrolls[1].delta, glm::vec2(-120, -60));
+    EXPECT_EQ(scrolls[2].delta, glm::vec2(0, -240));
+    EXPECT_FALSE(ui->IsPointerDown(0)) << "a scroll is no press";
 }
 
 TEST_F(SdlEvents, LosingFocusLetsGoOfEverything)

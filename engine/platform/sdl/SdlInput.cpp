@@ -39,10 +39,20 @@ std::optional<Key> KeyOf(SDL_Keycode code)
         return Key::Enter;
     case SDLK_ESCAPE:
         return Key::Escape;
+    case SDLK_1:
+    case SDLK_KP_1:
+        return Key::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2:
+        return Key::Digit2;
     default:
         return std::nullopt;
     }
 }
+
+// How far one notch of a mouse wheel moves a list, in window pixels: a little under a row of the
+// star road's list at 540x960.
+constexpr float kWheelStepPixels = 60.0f;
 
 float Axis(Sint16 raw)
 {
@@ -125,6 +135,18 @@ void SdlInput::Handle(World& world, const SDL_Event& event, FrontEndRequests& re
             input->PointerUp(glm::vec2(event.button.x, event.button.y) * pixelScale_, 0);
         }
         break;
+    case SDL_MOUSEWHEEL:
+        if (input && event.wheel.which != SDL_TOUCH_MOUSEID)
+        {
+            // A wheel's notch is a whole step, a touchpad's two fingers fractions of one. SDL's +y is
+            // the wheel turned away (scroll up: the content comes down) and +x to the right (the
+            // content goes left); a "natural scrolling" setting flips both.
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            const glm::vec2 steps(-event.wheel.preciseX * flip, event.wheel.preciseY * flip);
+            input->Scroll(glm::vec2(event.wheel.mouseX, event.wheel.mouseY) * pixelScale_,
+                          steps * kWheelStepPixels * pixelScale_.y);
+        }
+        break;
     case SDL_FINGERDOWN:
         if (input)
         {
@@ -171,8 +193,7 @@ void SdlInput::Handle(World& world, const SDL_Event& event, FrontEndRequests& re
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input)
         {
             // Keys and buttons released while we were away would stay held forever.
-            input->CancelAllPointers();
-            input->ReleaseAllKeys();
+            input->FocusLost();
             mouseDown_ = false;
         }
         break;

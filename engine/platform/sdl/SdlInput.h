@@ -1,6 +1,7 @@
 #pragma once
 // Turns SDL2 events into the engine's input: the mouse is a touch (pointer 0:
-// down, drag, up), real touches are pointers of their own, WASD and the
+// down, drag, up), real touches are pointers of their own, the wheel and a
+// touchpad's two-finger scroll scroll what is under the mouse, WASD and the
 // arrows (plus Space, Enter and Escape) go to the keyboard state, a game
 // controller's left stick to UiInput's controller stick. Space, Enter and the
 // controller's A or Start press the screen's default button. Window keys come

@@ -44,6 +44,9 @@ InputRecording EveryKindOfInput()
          {.kind = Kind::JoystickAxes, .position = {-0.923f, 0.385f}, .path = "Canvas/Left Stick \"2\"/Knob"}},
         {Point::BeforeFrame, {.kind = Kind::ScreenSize, .position = {1080.0f, 2340.0f}}},
         {Point::BeforeFrame, {.kind = Kind::Back}},
+        {Point::BeforeFrame, {.kind = Kind::Scroll, .position = {270.5f, 480.0f}, .delta = {-0.25f, 60.0f}}},
+        {Point::BeforeFrame, {.kind = Kind::FocusLost}},
+        {Point::BeforeFrame, {.kind = Kind::Closing}},
     };
     r.frames[2].checksum = 0x0123456789abcdefull;
     r.frames[2].inputs = {{Point::FrameStart, {.kind = Kind::PointerDown, .pointer = 3, .position = {1, 2}}}};

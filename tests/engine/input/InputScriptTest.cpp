@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Subscription.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/Joystick.h"
 #include "engine/scene/World.h"
@@ -40,8 +41,12 @@ TEST(InputScriptTest, AFaultyScriptIsNamedWithTheFileAndThePathOfTheFault)
         {R"({"steps": [{"at": 1, "stick": [1]}]})",
          "script.json: /steps/0/stick: expected [horizontal, vertical]"},
         {R"({"steps": [{"at": 1, "stick": [1, 0], "click": "A"}]})",
-         "script.json: /steps/0: a step is either"},
-        {R"({"steps": [{"at": 1}]})", "script.json: /steps/0: a step is either"},
+         "script.json: /steps/0: a step is one of"},
+        {R"({"steps": [{"at": 1}]})", "script.json: /steps/0: a step is one of"},
+        {R"({"steps": [{"at": 1, "key": "Enter", "click": "A"}]})", "script.json: /steps/0: a step is one of"},
+        {R"({"steps": [{"at": 1, "key": "F1"}]})", "script.json: /steps/0/key: expected a key"},
+        {R"({"steps": [{"at": 1, "key": "Up", "hold": -1}]})", "script.json: /steps/0/hold: a key cannot be held"},
+        {R"({"steps": [{"at": 1, "click": "A", "hold": 1}]})", "script.json: /steps/0: only a key is held"},
         {R"({"steps": [{"at": 1, "stick": [0, 1], "every": 2}]})",
          "script.json: /steps/0: only a click repeats"},
         {R"({"steps": [{"at": 1, "click": "A", "every": 0}]})",
@@ -157,6 +162,57 @@ TEST_F(InputScriptPlayTest, ClicksPressOnceOrEveryPeriodAndAMissIsLogged)
     }
     EXPECT_EQ(clicks, 4);
     EXPECT_FALSE(log.Contains("Canvas/Gone")) << "a repeated click misses quietly";
+}
+
+TEST_F(InputScriptPlayTest, KeysArePressedAsTheKeyboardPressesThemAndLetGoAfterTheirHold)
+{
+    Button* ok = t.world.FindByPath("Canvas/Ok")->GetComponent<Button>();
+    ok->defaultButton = true;
+    ok->keyGuardSeconds = 0.0f;
+    std::vector<InputEvent> delivered;
+    Subscription recorded = t.input->Delivered().Subscribe([&](const InputEvent& e) { delivered.push_back(e); });
+    int backs = 0;
+    t.input->SetBackAction([&](World&) {
+        ++backs;
+        return true;
+    });
+    Play(R"({"steps": [
+        {"at": 0.2, "key": "Enter"},
+        {"at": 1, "key": "Right", "hold": 0.5},
+        {"at": 2, "key": "Escape"}]})");
+    // Frames of 0.1 s; the script's clock starts with the first.
+    auto runTo = [&](double time) {
+        while (t.world.Time().Now() < time - 1e-9)
+        {
+            t.world.StepWith(0.1);
+        }
+    };
+    runTo(0.2);
+    EXPECT_EQ(clicks, 0) << "before its time (the script's clock started a frame late)";
+    runTo(0.3);
+    EXPECT_EQ(clicks, 1) << "Enter pressed the default button";
+    EXPECT_TRUE(t.input->Keys().IsDown(Key::Enter));
+    t.world.StepWith(0.1);
+    EXPECT_FALSE(t.input->Keys().IsDown(Key::Enter)) << "a tap is let go at the next frame";
+    runTo(1.25);
+    EXPECT_TRUE(t.input->Keys().IsDown(Key::Right));
+    runTo(1.55);
+    EXPECT_TRUE(t.input->Keys().IsDown(Key::Right)) << "held for its half second";
+    runTo(1.85);
+    EXPECT_FALSE(t.input->Keys().IsDown(Key::Right));
+    EXPECT_EQ(backs, 0);
+    runTo(2.5);
+    EXPECT_EQ(backs, 1) << "Escape is the back key";
+    EXPECT_EQ(clicks, 1);
+    // What a recording of the run keeps: the keys and the tap they made, as the keyboard gives them.
+    std::vector<InputEvent::Kind> kinds;
+    for (const InputEvent& e : delivered)
+    {
+        kinds.push_back(e.kind);
+    }
+    using K = InputEvent::Kind;
+    EXPECT_EQ(kinds, (std::vector<K>{K::KeyDown, K::PointerDown, K::PointerUp, K::KeyUp, K::KeyDown, K::KeyUp,
+                                     K::KeyDown, K::Back, K::KeyUp}));
 }
 
 // Two scenes, each with its own joystick and an "Ok" button; the script is made in the first.

@@ -32,6 +32,8 @@ class UiInputTest : public ::testing::Test
         b.object = &t.Box(name, x, y, w, h, parent);
         b.object->AddComponent<Image>().picture = "button_green";
         b.button = &b.object->AddComponent<Button>();
+        // The keys' first moments have a test of their own; elsewhere a button takes keys at once.
+        b.button->keyGuardSeconds = 0.0f;
         auto clicks = b.clicks;
         b.button->Own(b.button->OnClick().Subscribe([clicks] { ++*clicks; }));
         return b;
@@ -190,6 +192,43 @@ TEST_F(UiInputTest, TheKeysPressTheFirstDefaultButtonInPlainSight)
     EXPECT_EQ(*play.clicks, 2) << "the screen's own once the popup has gone";
 }
 
+// A key pressed as a popup comes up was meant for the screen before: the popup's default button
+// takes keys only once it has been in sight a while, and nothing under it takes them meanwhile. A
+// pointer's tap is not held back.
+TEST_F(UiInputTest, APopupJustShownTakesNoKeyAndNothingUnderItDoes)
+{
+    CountedButton play = MakeButton("Play", 300, 0, 200, 100);
+    play.button->defaultButton = true;
+    SceneObject& popup = t.Box("Popup", 0, 0, 1000, 300);
+    popup.AddComponent<Image>();
+    CountedButton claim = MakeButton("Claim", 300, 0, 200, 100, &popup);
+    claim.button->defaultButton = true;
+    claim.button->keyGuardSeconds = 0.5f;
+    popup.SetActive(false);
+    t.world.RunFor(2.0);
+    popup.SetActive(true);
+
+    t.world.RunFor(0.1);
+    EXPECT_FALSE(t.input->PressDefaultButton());
+    EXPECT_EQ(*claim.clicks + *play.clicks, 0) << "0.1 s after it came up";
+    t.world.RunFor(0.45);
+    EXPECT_TRUE(t.input->PressDefaultButton());
+    EXPECT_EQ(*claim.clicks, 1);
+
+    // Shown again: its moments start again, and they are real time, not the game's scaled time.
+    popup.SetActive(false);
+    popup.SetActive(true);
+    t.world.SetTimeScale(0.0);
+    t.world.RunFrames(12);
+    EXPECT_FALSE(t.input->PressDefaultButton());
+    t.world.RunFrames(30);
+    EXPECT_TRUE(t.input->PressDefaultButton()) << "a paused game still counts the moments";
+    EXPECT_EQ(*claim.clicks, 2);
+    Tap({400, 50});
+    EXPECT_EQ(*claim.clicks, 3) << "a tap is not held back";
+    EXPECT_EQ(*play.clicks, 0);
+}
+
 TEST_F(UiInputTest, CanvasGroupFadesWithoutChangingHitTesting)
 {
     SceneObject& panel = t.Box("Panel", 0, 0, 600, 600);
@@ -250,6 +289,53 @@ TEST_F(UiInputTest, DraggingOffIntoAScrollCancelsTheClick)
     Tap({250, 520});
     EXPECT_EQ(*hidden.clicks, 0) << "below the viewport the row is clipped away";
     EXPECT_EQ(*outside.clicks, 1) << "and what is really there gets the click";
+}
+
+TEST_F(UiInputTest, TheWheelScrollsTheListUnderThePointerAndNothingElse)
+{
+    SceneObject& view = t.Box("List", 0, 0, 500, 400);
+    auto& scroll = view.AddComponent<ScrollView>();
+    SceneObject& content = t.Box("Content", 0, 0, 500, 2000, &view);
+    scroll.content = Ref<RectTransform>(*content.GetComponent<RectTransform>());
+    CountedButton row = MakeButton("Row", 0, 0, 500, 100, &content);
+    SceneObject& strip = t.Box("Strip", 0, 600, 500, 200);
+    auto& sideways = strip.AddComponent<ScrollView>();
+    sideways.horizontal = true;
+    sideways.vertical = false;
+    SceneObject& cards = t.Box("Cards", 0, 0, 1500, 200, &strip);
+    sideways.content = Ref<RectTransform>(*cards.GetComponent<RectTransform>());
+    std::vector<InputEvent> delivered;
+    Subscription recorded = t.input->Delivered().Subscribe([&](const InputEvent& e) { delivered.push_back(e); });
+
+    struct Case
+    {
+        const char* name;
+        glm::vec2 at;
+        glm::vec2 delta;
+        glm::vec2 list;  // normalized position of the list after it
+        glm::vec2 strip; // and of the strip
+    };
+    const Case cases[] = {
+        {"over a row of the list: the wheel turned towards the player shows what is below", {250, 50},
+         {0, -160}, {0, 0.1f}, {0, 0}},
+        {"a touchpad's fraction of a step", {250, 350}, {0, -0.5f * 1600.0f * 0.01f}, {0, 0.105f}, {0, 0}},
+        {"past the top stops at the top", {250, 200}, {0, 5000}, {0, 0}, {0, 0}},
+        {"past the bottom stops at the bottom", {250, 200}, {0, -5000}, {0, 1}, {0, 0}},
+        {"outside every list: nothing moves", {250, 500}, {0, 300}, {0, 1}, {0, 0}},
+        {"a sideways strip takes the wheel's up and down sideways", {250, 700}, {0, -250}, {0, 1}, {0.25f, 0}},
+        {"and a touchpad's sideways scroll as it is", {250, 700}, {-500, 0}, {0, 1}, {0.75f, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        t.input->Scroll(c.at, c.delta);
+        EXPECT_NEAR(scroll.NormalizedPosition().y, c.list.y, 1e-4f);
+        EXPECT_NEAR(sideways.NormalizedPosition().x, c.strip.x, 1e-4f);
+    }
+    EXPECT_EQ(*row.clicks, 0) << "a scroll presses nothing";
+    EXPECT_FALSE(t.input->IsPointerDown(0));
+    ASSERT_EQ(delivered.size(), std::size(cases)) << "every scroll is an input a recording keeps";
+    EXPECT_EQ(delivered[0], (InputEvent{.kind = InputEvent::Kind::Scroll, .position = {250, 50}, .delta = {0, -160}}));
 }
 
 // What the hit test promises, read straight off the draw list: the last screen-space item whose

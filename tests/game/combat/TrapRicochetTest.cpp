@@ -1,8 +1,12 @@
 #include "CombatTestSupport.h"
 
+#include "game/combat/AttackRange.h"
+#include "game/combat/PlayerController.h"
 #include "game/combat/RicochetRange.h"
 #include "game/combat/TrapRicochet.h"
+#include "game/progress/CharacterListData.h"
 
+#include "engine/scene/AssetStore.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 
@@ -200,6 +204,58 @@ TEST_F(TrapRicochetTest, BounceTakesOverTheFlight)
             EXPECT_FALSE(flying.IsAlive());
         }
     }
+}
+
+// The shipped caster and its shipped spell against three shipped sparring dummies in a row across
+// its line of fire, the first it sees at the left end. A bounce (attack radius / 50 s) is shorter than the spell's hit burst, so a
+// bounce ends while the second hit's burst still plays: the spell must wait for the burst and go
+// on to the third dummy rather than vanish at the end of that bounce.
+TEST(ShippedRicochetTest, TheCastersSpellReachesItsThirdTarget)
+{
+    std::unique_ptr<engine::World> world = NewWorld();
+    auto list = world->Assets().DataOf<CharacterListData>("CharacterList");
+    ASSERT_TRUE(list);
+    const CharacterData* caster = list->Find("caster");
+    ASSERT_NE(caster, nullptr);
+    engine::Ref<engine::SceneObject> dummyModel = world->Assets().Template("SparringDummy");
+    ASSERT_TRUE(dummyModel);
+    // The spell's burst outlasts a bounce of the caster's reach: the case this test is about.
+    engine::Ref<engine::SceneObject> spell = world->Assets().Template("RicochetSpell");
+    ASSERT_TRUE(spell);
+    const auto* burst = spell->GetComponent<TrapRicochet>()->particleSystem.Get();
+    ASSERT_NE(burst, nullptr);
+
+    engine::SceneObject& hero = world->Instantiate(*caster->Template.Root(), glm::vec3(0.0f));
+    PlayerController& controller = *hero.GetComponent<PlayerController>();
+    controller.CriticalProbability = -1.0f; // every spell deals AttackPower
+    const float reach = hero.GetComponentInChildren<AttackRange>()->Radius.Value();
+    ASSERT_GT(burst->duration, reach / 50.0f);
+
+    auto hits = std::make_shared<std::vector<std::string>>();
+    std::vector<engine::Subscription> watches;
+    const char* names[] = {"Left", "Middle", "Right"};
+    for (int i = 0; i < 3; ++i)
+    {
+        engine::SceneObject& dummy =
+            world->Instantiate(*dummyModel, glm::vec3(1.5f * static_cast<float>(i - 1), 0.0f, 3.0f));
+        auto* mortal = dummy.GetComponent<MortalCharacter>();
+        watches.push_back(mortal->Health.Subscribe(
+            [hits, name = std::string(names[i]), last = mortal->Health.Value()](const int32_t& now) mutable
+            {
+                if (now < last)
+                {
+                    hits->push_back(std::to_string(last - now) + " " + name);
+                }
+                last = now;
+            }));
+    }
+
+    // One spell: the first cast comes at once, the next 2 / attack speed seconds later.
+    // One spell: the first leaves after 0.6 s, the next 2 / attack speed seconds later.
+    world->RunFor(1.5);
+
+    EXPECT_EQ(*hits, (std::vector<std::string>{"30 Left", "15 Middle", "7 Right"}));
+    EXPECT_TRUE(world->FindAll<TrapRicochet>().empty()) << "no factor left after the third hit";
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/input/UiDriver.h"
 
+#include "engine/input/UiInput.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +152,63 @@ TEST_F(AbilityUpgraderTest, LevelUpOffersTwoDistinctAbilitiesAndGrantsTheClicked
     std::vector<std::string> next = Shown();
     std::sort(next.begin(), next.end());
     EXPECT_EQ(next, (std::vector<std::string>{"B", "C"}));
+}
+
+// Without a pointer: Left/Right, 1/2 or a controller's stick pick a card, Enter (or A) takes it; the
+// first card until another is picked, and only once the offer takes clicks.
+TEST_F(AbilityUpgraderTest, TheKeysAndAControllerPickACardAndEnterTakesIt)
+{
+    hero = abilitytest::AddHero(stage);
+    Pool({"A", "B", "C", "D", "E", "F"});
+    Start();
+    engine::UiInput& input = *world->GetSystem<engine::UiInput>();
+    struct Case
+    {
+        const char* name;
+        std::vector<engine::Key> keys; // pressed and let go in turn
+        float stick;                   // the controller's stick, held sideways before Enter
+        int taken;                     // 1 or 2
+    };
+    const Case cases[] = {
+        {"Enter alone takes the first card", {}, 0.0f, 1},
+        {"Right then Enter", {engine::Key::Right}, 0.0f, 2},
+        {"2 then Left then Enter", {engine::Key::Digit2, engine::Key::Left}, 0.0f, 1},
+        {"the stick pushed right", {}, 0.9f, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        world->GetRandom().ScriptInts({0, 0});
+        LevelUp();
+        const std::vector<std::string> shown = Shown();
+        // In the dead second neither the keys nor Enter do anything.
+        input.PressKey(engine::Key::Right);
+        world->RunFrames(1);
+        input.SetKeyDown(engine::Key::Right, false);
+        input.PressKey(engine::Key::Enter);
+        input.SetKeyDown(engine::Key::Enter, false);
+        world->RunFrames(1);
+        EXPECT_EQ(hero.upgrader->Abilities().size(), static_cast<size_t>(&c - cases));
+        WaitForButtons();
+        EXPECT_EQ(panel.panel->PickedCard(), 1);
+        for (engine::Key key : c.keys)
+        {
+            input.PressKey(key);
+            world->RunFrames(1);
+            input.SetKeyDown(key, false);
+            world->RunFrames(1);
+        }
+        input.SetControllerStick({c.stick, 0.0f});
+        world->RunFrames(1);
+        input.SetControllerStick({0.0f, 0.0f});
+        EXPECT_EQ(panel.panel->PickedCard(), c.taken);
+        input.PressKey(engine::Key::Enter);
+        input.SetKeyDown(engine::Key::Enter, false);
+        world->RunFrames(1);
+        ASSERT_EQ(hero.upgrader->Abilities().size(), static_cast<size_t>(&c - cases) + 1);
+        EXPECT_EQ(Names(hero.upgrader->Abilities()).back(), shown[static_cast<size_t>(c.taken - 1)]);
+        world->RunFor(1.1);
+    }
 }
 
 // Unscripted draws over many seeds: always two different abilities of the pool.

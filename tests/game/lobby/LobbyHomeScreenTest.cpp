@@ -6,6 +6,7 @@
 #include "game/progress/LoadingScreen.h"
 #include "game/progress/RunStartup.h"
 #include "game/progress/SceneSwitch.h"
+#include "game/progress/StarRoadLevelPanel.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/UiDriver.h"
@@ -14,10 +15,12 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PageView.h"
+#include "engine/ui/TextLabel.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -153,8 +156,8 @@ TEST_F(LobbyHomeScreenTest, StarsReadWithinTheCurrentLevelAndTheLevelCountsFromO
         {"below the first level (which needs no stars): a span of nothing reads full", -3, "-3/0", 1.0f, "1"},
         {"first level reached", 0, "0/10", 0.0f, "2"},
         {"on the way to the third", 12, "2/15", 2.0f / 15.0f, "3"},
-        {"every level reached: the road is done", 25, "0/1", 1.0f, "4"},
-        {"past the last level", 31, "6/1", 1.0f, "4"},
+        {"every level reached: the road is done, at its last level", 25, "COMPLETE", 1.0f, "3"},
+        {"past the last level", 31, "COMPLETE", 1.0f, "3"},
     };
     for (const StarsCase& c : cases)
     {
@@ -163,6 +166,51 @@ TEST_F(LobbyHomeScreenTest, StarsReadWithinTheCurrentLevelAndTheLevelCountsFromO
         EXPECT_EQ(Label(kStarsLabel), c.stars);
         EXPECT_FLOAT_EQ(Bar(kStarsBar), c.bar);
         EXPECT_EQ(Label(kLevelLabel), c.level);
+    }
+}
+
+// The shipped road, walked to its end and past it: the home screen reads as complete at the last
+// level, and the popup lists every level as granted.
+TEST(LobbyHomeScreenShippedTest, TheEndOfTheShippedRoadReadsCompleteAndEveryLevelGranted)
+{
+    auto device = std::make_unique<GameDevice>();
+    auto world = device->NewWorld(engine::AnalyticsOptions{.checkNeverFinishes = true});
+    ASSERT_EQ(RunStartup(*world), 0);
+    world->RunFrames(1);
+    const GameStateService* store = world->FindFirst<GameStateService>();
+    ASSERT_NE(store, nullptr);
+    const size_t levelCount = store->Config().StarRoadLevels.size();
+    ASSERT_GT(levelCount, 1u);
+    const std::int32_t last = store->Config().StarRoadLevels.back().StarCount;
+    const std::string lastNumber = std::to_string(levelCount);
+    for (const std::int32_t total : {last - 1, last, last + 25, std::numeric_limits<std::int32_t>::max()})
+    {
+        SCOPED_TRACE(total);
+        device->Prefs().SetString(GameStateService::ProgressKey, nlohmann::json{{"TotalStarCount", total}}.dump());
+        world = device->NewWorld(engine::AnalyticsOptions{.checkNeverFinishes = true});
+        ASSERT_EQ(RunStartup(*world), 0);
+        world->RunFrames(1);
+        engine::UiDriver driver(*world);
+        const bool done = total >= last;
+        EXPECT_EQ(driver.LabelText(kLevelLabel).value_or(""), lastNumber)
+            << "working towards the last level, or done with it: never a level past the road";
+        EXPECT_EQ(driver.LabelText(kStarsLabel).value_or("") == "COMPLETE", done);
+        if (done)
+        {
+            EXPECT_FLOAT_EQ(driver.SliderValue(kStarsBar).value_or(-1.0f), 1.0f);
+            ASSERT_TRUE(driver.Click("Canvas/Menu/Content/Home/StarRoadButton"));
+            world->RunFrames(1);
+            int rows = 0;
+            for (const StarRoadLevelPanel* row : world->FindAll<StarRoadLevelPanel>(true))
+            {
+                if (row->Object().ActiveInHierarchy())
+                {
+                    ++rows;
+                    EXPECT_TRUE(row->ReceivedFlag->ActiveSelf()) << "level " << row->LevelLabel->text;
+                }
+            }
+            EXPECT_EQ(rows, static_cast<int>(levelCount));
+        }
     }
 }
 
@@ -350,6 +398,10 @@ TEST_F(LobbyHomeScreenTest, TheKeysPressTheDefaultButtonInViewAndNothingElse)
     auto* menu = world->FindByPath("Canvas/Menu")->GetComponent<engine::PageView>();
 
     ASSERT_TRUE(ui.Click("Canvas/TopBar/Energy/AddButton"));
+    EXPECT_FALSE(input->PressDefaultButton()) << "the panel has only just come up";
+    EXPECT_EQ(store->Energy().Value(), 1) << "neither its refill nor play under it took the key";
+    EXPECT_EQ(store->SelectedCharacter().Value().value_or(""), "");
+    world->RunFor(0.6);
     EXPECT_TRUE(input->PressDefaultButton());
     EXPECT_EQ(store->Energy().Value(), 5) << "the energy panel's refill, not play under it";
     EXPECT_EQ(store->SelectedCharacter().Value().value_or(""), "") << "play not pressed";
@@ -367,6 +419,59 @@ TEST_F(LobbyHomeScreenTest, TheKeysPressTheDefaultButtonInViewAndNothingElse)
     EXPECT_EQ(store->SelectedCharacter().Value().value_or(""), "warrior") << "play was pressed";
     ASSERT_NE(KeptPanel(), nullptr);
     EXPECT_TRUE(KeptPanel()->ActiveSelf()) << "and the match is loading";
+}
+
+// Escape (or a controller's B) closes the topmost popup first, goes home from the heroes tab, and
+// asks before quitting from the home page; nothing closes on a key pressed as it comes up.
+TEST_F(LobbyHomeScreenTest, TheBackKeyClosesTheTopPopupGoesHomeAndAsksBeforeQuitting)
+{
+    Open(R"({"Energy": 1})");
+    engine::UiDriver ui(*world);
+    auto* input = world->GetSystem<engine::UiInput>();
+    auto* menu = world->FindByPath("Canvas/Menu")->GetComponent<engine::PageView>();
+    auto back = [&] {
+        const bool went = input->Back();
+        world->RunFrames(1);
+        return went;
+    };
+
+    for (const char* opener : {"Canvas/Menu/Content/Home/StarRoadButton", "Canvas/TopBar/Energy/AddButton"})
+    {
+        SCOPED_TRACE(opener);
+        ASSERT_TRUE(ui.Click(opener));
+        world->RunFrames(1);
+        const std::string popup = opener == std::string("Canvas/TopBar/Energy/AddButton") ? "Canvas/EnergyPanel"
+                                                                                          : "Canvas/StarRoadPopup";
+        ASSERT_TRUE(ui.IsActive(popup));
+        EXPECT_TRUE(back()) << "taken";
+        EXPECT_TRUE(ui.IsActive(popup)) << "but a popup that has only just come up stays";
+        world->RunFor(0.6);
+        EXPECT_TRUE(back());
+        EXPECT_FALSE(ui.IsActive(popup)) << "closed";
+        EXPECT_FALSE(ui.IsActive("Canvas/QuitPopup")) << "and nothing more";
+    }
+    EXPECT_EQ(store->Energy().Value(), 1) << "closing is not refilling";
+
+    ASSERT_TRUE(ui.Click("Canvas/BottomBar/HeroesTabButton"));
+    world->RunFor(menu->snapDuration + 0.1);
+    ASSERT_EQ(menu->CurrentPage().Value(), 1);
+    EXPECT_TRUE(back());
+    EXPECT_EQ(menu->CurrentPage().Value(), 0) << "home from the heroes tab";
+    EXPECT_FALSE(ui.IsActive("Canvas/QuitPopup"));
+
+    world->RunFor(menu->snapDuration + 0.1);
+    EXPECT_TRUE(back()) << "the question, not the end";
+    ASSERT_TRUE(ui.IsActive("Canvas/QuitPopup"));
+    EXPECT_FALSE(input->QuitRequested());
+    world->RunFor(0.6);
+    EXPECT_TRUE(back());
+    EXPECT_FALSE(ui.IsActive("Canvas/QuitPopup")) << "back again is Stay";
+    EXPECT_FALSE(input->QuitRequested());
+
+    EXPECT_TRUE(back());
+    world->RunFor(0.6);
+    EXPECT_TRUE(input->PressDefaultButton()) << "Enter answers Quit";
+    EXPECT_TRUE(input->QuitRequested());
 }
 
 // A first visit whose star road hands out tokens before any hero is owned, with the shipped catalogue.

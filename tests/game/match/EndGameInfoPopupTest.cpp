@@ -11,6 +11,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/input/UiInput.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -169,14 +170,24 @@ TEST(EndGameInfoPopupTest, TheButtonsWorkOnlyOnceTheOfferIsDecidedAndSaved)
     device.Open();
     ASSERT_TRUE(device.RunToResults());
     const std::string lobby = PanelPath("Lobby");
-    EXPECT_TRUE(device.Click(lobby)) << "the button takes the press";
-    EXPECT_FALSE(SceneSwitch::IsSwitching(*device.world)) << "but starts nothing yet";
+    auto looksLive = [&](const std::string& path) {
+        return device.world->FindByPath(path)->GetComponent<engine::Button>()->IsInteractable();
+    };
+    // A tap the buttons cannot act on yet is not taken and dropped while they look live: they
+    // show disabled until they work.
+    EXPECT_FALSE(looksLive(lobby));
+    EXPECT_FALSE(looksLive(PanelPath("PlayAgain")));
+    device.Click(lobby);
+    EXPECT_FALSE(SceneSwitch::IsSwitching(*device.world));
     device.world->RunFor(0.9);
     EXPECT_FALSE(device.Info()->ButtonsEnabled());
+    EXPECT_FALSE(looksLive(lobby));
     EXPECT_EQ(device.OnCanvas("SupportingChestPopup"), 0);
 
     device.world->RunFor(0.15);
     ASSERT_TRUE(device.Info()->ButtonsEnabled());
+    EXPECT_TRUE(looksLive(lobby));
+    EXPECT_TRUE(looksLive(PanelPath("PlayAgain")));
     EXPECT_EQ(device.OnCanvas("SupportingChestPopup"), 1) << "offered under the results' own parent";
     const nlohmann::json stored = device.Stored();
     ASSERT_TRUE(stored["LastSupportedRewardShown"].is_string()) << stored.dump();
@@ -277,10 +288,17 @@ TEST(EndGameInfoPopupTest, TheKeysGoFromTheBannerThroughTheChestToPlayingAgain)
     ASSERT_TRUE(device.RunToVerdict());
     device.world->RunFrames(1);
     engine::UiInput& keys = *device.world->GetSystem<engine::UiInput>();
+    EXPECT_FALSE(keys.PressDefaultButton()) << "the banner has only just come up";
+    device.world->RunFor(0.6);
     ASSERT_TRUE(keys.PressDefaultButton()) << "the banner";
     ASSERT_NE(device.Info(), nullptr);
     device.world->RunFor(1.05);
     ASSERT_EQ(device.OnCanvas("SupportingChestPopup"), 1);
+    // A key pressed as the chest comes up was meant for the results: it claims nothing unseen.
+    EXPECT_FALSE(keys.PressDefaultButton());
+    EXPECT_TRUE(device.Shown(kChestPath));
+    EXPECT_EQ(device.store->Coins().Value(), 0);
+    device.world->RunFor(0.6);
 
     ASSERT_TRUE(keys.PressDefaultButton()) << "the chest covers the results: claim";
     EXPECT_GE(device.store->Coins().Value(), 50) << "granted";

@@ -3,7 +3,10 @@
 // player spawner makes the selected hero, or the one the command line picked for the run.
 #include "game/GameSetup.h"
 #include "game/combat/MortalCharacter.h"
+#include "game/combat/AttackRange.h"
 #include "game/combat/PlayerController.h"
+#include "game/growth/AbilityUpgrader.h"
+#include "game/growth/IncreaseAttackRangeAbility.h"
 #include "game/match/GameKey.h"
 #include "game/match/LockedItem.h"
 #include "game/match/StarBadge.h"
@@ -18,9 +21,12 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/view/Camera.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -198,6 +204,85 @@ TEST(GameMapTest, ThePlayerSpawnerMakesTheSelectedHeroUnlessTheRunPicksAnother)
         EXPECT_NE(spawner->creature->GetComponent<game::PlayerController>(), nullptr);
         EXPECT_EQ(world->FindAll<game::PlayerController>().size(), 1u);
         EXPECT_EQ(store->SelectedCharacter().Value(), c.selected) << "a pick lasts for the run only";
+    }
+}
+
+// Where a ground point shows on the main camera's view, -1 to 1 across and up the screen.
+glm::vec2 OnScreen(const engine::Camera& camera, glm::vec2 screen, glm::vec3 point)
+{
+    const engine::Transform& eye = camera.GetTransform();
+    const glm::vec3 offset = point - eye.Position();
+    const float half = camera.orthographicSize;
+    return {glm::dot(offset, eye.Right()) / (half * screen.x / screen.y), glm::dot(offset, eye.Up()) / half};
+}
+
+// The largest distance from the screen's centre line, across or up, of the hero's range ring
+// widened by `margin`: at most 1 when all of it shows.
+float RingReachOnScreen(const engine::Camera& camera, glm::vec2 screen, const game::AttackRange& range,
+                        float margin)
+{
+    const glm::vec3 centre = range.GetTransform().Position();
+    const float radius = range.Radius.Value() + margin;
+    float reach = 0.0f;
+    for (int step = 0; step < 72; ++step)
+    {
+        const float angle = glm::radians(5.0f * static_cast<float>(step));
+        const glm::vec2 at =
+            OnScreen(camera, screen, centre + radius * glm::vec3(std::cos(angle), 0.0f, std::sin(angle)));
+        reach = std::max({reach, std::abs(at.x), std::abs(at.y)});
+    }
+    return reach;
+}
+
+// Each shipped hero, at its start and with every range ability of its pool, on the shipped
+// portrait screen: the view never narrows below the map's own and the whole range ring shows with
+// room round it.
+TEST(GameMapTest, TheViewShowsTheWholeRangeRingAndNeverLessThanTheMapsView)
+{
+    const glm::vec2 screen(540.0f, 960.0f);
+    for (const char* id : {"warrior", "archer", "caster"})
+    {
+        SCOPED_TRACE(id);
+        auto world = GameMap();
+        world->GetSystem<engine::UiSystem>()->ResizeScreen(screen);
+        std::string error;
+        ASSERT_TRUE(game::PlayerSpawner::Pick(*world, id, error)) << error;
+        engine::Camera* camera = engine::Camera::Main(*world);
+        ASSERT_NE(camera, nullptr);
+        const float mapView = camera->orthographicSize;
+        float narrowest = mapView;
+        auto runFor = [&](double seconds)
+        {
+            const double until = world->Time().Now() + seconds;
+            while (world->Time().Now() < until)
+            {
+                world->Step();
+                narrowest = std::min(narrowest, camera->orthographicSize);
+            }
+        };
+
+        runFor(2.5); // the hero is in and the view has settled
+        const game::PlayerSpawner* spawner = world->FindFirst<game::PlayerSpawner>();
+        ASSERT_TRUE(spawner->creature);
+        const auto* range = spawner->creature->GetComponentInChildren<game::AttackRange>();
+        ASSERT_NE(range, nullptr);
+        EXPECT_LE(RingReachOnScreen(*camera, screen, *range, 0.5f), 1.0f) << "at the start";
+
+        auto* upgrader = spawner->creature->GetComponent<game::AbilityUpgrader>();
+        ASSERT_NE(upgrader, nullptr);
+        int granted = 0;
+        for (const auto& ability : upgrader->availableAbilities)
+        {
+            if (ability.Root() && ability.Root()->GetComponent<game::IncreaseAttackRangeAbility>())
+            {
+                ASSERT_TRUE(upgrader->Grant(ability));
+                ++granted;
+            }
+        }
+        ASSERT_GE(granted, 1) << "every hero can take a range ability";
+        runFor(1.5);
+        EXPECT_LE(RingReachOnScreen(*camera, screen, *range, 0.5f), 1.0f) << "with the range abilities";
+        EXPECT_GE(narrowest, mapView);
     }
 }
 

@@ -4,11 +4,19 @@
 #include "../progress/ProgressTestSupport.h"
 
 #include "game/GameSetup.h"
+#include "game/combat/EnemyPlayerController.h"
 #include "game/combat/MortalCharacter.h"
+#include "game/combat/PlayerController.h"
+#include "game/growth/AbilityChoosePanel.h"
+#include "game/growth/AbilityUpgrader.h"
+#include "game/growth/CharacterExperience.h"
+#include "game/match/InGameTimer.h"
 #include "game/match/StarBadgeGameMechanic.h"
 #include "game/match/TutorialStep.h"
 #include "game/spawning/PlayerSpawner.h"
 
+#include "engine/core/Preferences.h"
+#include "engine/input/Joystick.h"
 #include "engine/scene/TemplateRef.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
@@ -282,6 +290,73 @@ TEST(StarBadgeGameMechanicTest, ARemovedMatchGivesNoVerdict)
     EXPECT_EQ(scene.label->text, "00:00");
     EXPECT_EQ(scene.Popup(), "");
     EXPECT_EQ(scene.store->TotalStarCount().Value(), 10);
+}
+
+// The shipped map played to a verdict by time, the hero standing at its start with a level-up
+// offer up: from the verdict on the stick moves nobody, no creature is made, nobody walks or
+// attacks, the offer is gone and a further level-up opens none. A creature spawns at 2, 4, 6, 8,
+// 10, 12, 15 and 20 seconds of the map's clock, so the half minute after an 8-second match would
+// bring several.
+TEST(StarBadgeGameMechanicTest, BehindTheResultsTheFieldStandsStill)
+{
+    auto world = std::make_unique<engine::World>();
+    game::InstallGame(*world);
+    world->Prefs().SetInt(StarBadgeGameMechanic::TutorialKey, 1);
+    ASSERT_TRUE(world->LoadScene("Game"));
+    StarBadgeGameMechanic* match = world->FindFirst<StarBadgeGameMechanic>();
+    ASSERT_NE(match, nullptr);
+    match->maxTime = 8;
+    std::string error;
+    ASSERT_TRUE(game::PlayerSpawner::Pick(*world, "archer", error)) << error;
+    const game::PlayerSpawner* spawner = match->playerSpawner.Get();
+    ASSERT_NE(spawner, nullptr);
+
+    world->RunFor(static_cast<double>(match->startDelay) + 6.0);
+    ASSERT_FALSE(match->HasVerdict());
+    ASSERT_TRUE(spawner->creature);
+    engine::SceneObject& hero = *spawner->creature;
+    auto* experience = hero.GetComponent<game::CharacterExperience>();
+    auto* offers = hero.GetComponent<game::AbilityUpgrader>();
+    game::AbilityChoosePanel* panel = world->FindFirst<game::AbilityChoosePanel>();
+    ASSERT_TRUE(experience && offers && panel);
+    experience->Award(experience->MaxExpInLevel().Value());
+    world->RunFrames(2);
+    ASSERT_TRUE(panel->IsOffering()) << "an offer is up when the verdict comes";
+
+    while (!match->HasVerdict())
+    {
+        world->Step();
+    }
+    world->RunFor(1.0); // what was already flying lands
+    ASSERT_FALSE(hero.GetComponent<game::MortalCharacter>()->IsDead.Value());
+    EXPECT_FALSE(panel->IsOffering());
+    EXPECT_TRUE(world->FindFirst<game::InGameTimer>()->Stopped());
+
+    auto positions = [&world]
+    {
+        std::vector<glm::vec3> at;
+        for (const game::EnemyPlayerController* enemy : world->FindAll<game::EnemyPlayerController>())
+        {
+            at.push_back(enemy->GetTransform().Position());
+        }
+        return at;
+    };
+    const std::vector<glm::vec3> enemiesBefore = positions();
+    ASSERT_FALSE(enemiesBefore.empty());
+    const glm::vec3 heroBefore = hero.GetTransform().Position();
+    const int32_t healthBefore = hero.GetComponent<game::MortalCharacter>()->Health.Value();
+    const int32_t levelBefore = experience->Level().Value();
+    spawner->joystick->SetAxes(1.0f, 0.0f);
+    experience->Award(experience->MaxExpInLevel().Value());
+
+    world->RunFor(30.0);
+
+    EXPECT_EQ(hero.GetTransform().Position(), heroBefore) << "the stick steers nobody";
+    EXPECT_EQ(positions(), enemiesBefore) << "no creature made, none walking";
+    EXPECT_EQ(hero.GetComponent<game::MortalCharacter>()->Health.Value(), healthBefore) << "nobody attacks";
+    EXPECT_GT(experience->Level().Value(), levelBefore);
+    EXPECT_FALSE(panel->IsOffering());
+    EXPECT_EQ(offers->PendingOffers(), 0);
 }
 
 } // namespace

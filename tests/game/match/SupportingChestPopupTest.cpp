@@ -8,12 +8,23 @@
 #include "game/progress/RewardConfig.h"
 #include "game/progress/RewardItemConfig.h"
 #include "game/progress/RewardModelFactory.h"
+#include "game/progress/RewardService.h"
 
 #include "engine/scene/AssetStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace game::test
 {
@@ -64,13 +75,19 @@ TEST(SupportingChestPopupTest, EachRewardShowsItsAmountAndPictureAndANoneRewardI
     const Case cases[] = {
         {"coins, up to the largest amount a claim can draw",
          RewardModelFromItem({.RewardType = "coins", .MinCount = 5, .MaxCount = 10}), "5 - 9", "coin"},
-        {"coins with a fixed count", RewardModelFromItem({.RewardType = "coins", .Count = 8}), "8 - 8",
-         "coin"},
+        {"coins with a fixed count", RewardModelFromItem({.RewardType = "coins", .Count = 8}), "8", "coin"},
+        {"a fixed count beside a range: the count is what a claim grants",
+         RewardModelFromItem({.RewardType = "coins", .MinCount = 1, .Count = 7}), "7", "coin"},
+        {"tokens with a fixed count beside a range",
+         RewardModelFromItem({.RewardType = "tokens", .MinCount = 1, .MaxCount = 20, .Count = 7}), "7", "token"},
+        {"an empty range grants its lower end",
+         RewardModelFromItem({.RewardType = "coins", .MinCount = 9, .MaxCount = 9}), "9", "coin"},
+        {"no amount at all", RewardModelFromItem({.RewardType = "coins"}), "0", "coin"},
         {"tokens", RewardModelFromItem({.RewardType = "tokens", .MinCount = 2, .MaxCount = 5}), "2 - 4",
          "token"},
         {"crystals", RewardModelFromItem({.RewardType = "crystals", .Count = 7}), "7", "crystal"},
-        {"crystals without a count",
-         RewardModelFromItem({.RewardType = "crystals", .MinCount = 1, .MaxCount = 4}), "", "crystal"},
+        {"crystals drawn from a range",
+         RewardModelFromItem({.RewardType = "crystals", .MinCount = 1, .MaxCount = 4}), "1 - 3", "crystal"},
         {"a chest", RewardModelFromLevel({.RewardType = "chest", .Icon = "smallChest"}), "", "chest"},
         {"a chest without a picture id", RewardModelFromLevel({.RewardType = "chest"}), "", ""},
         {"a hero", RewardModelFromItem({.RewardType = "character", .CharacterId = "archer"}), "", archer},
@@ -110,11 +127,11 @@ TEST(SupportingChestPopupTest, TheFirstAndLastRewardsAreShownAndAClaimGrantsEver
         int32_t coins, crystals, tokens; // granted
     };
     const Case cases[] = {
-        {"one reward", R"([{"RewardType": "coins", "Count": 10}])", false, "10 - 10", "", 10, 0, 0},
+        {"one reward", R"([{"RewardType": "coins", "Count": 10}])", false, "10", "", 10, 0, 0},
         {"three rewards",
          R"([{"RewardType": "coins", "Count": 10}, {"RewardType": "crystals", "Count": 4},
              {"RewardType": "tokens", "Count": 3}])",
-         true, "10 - 10", "3 - 3", 10, 4, 3},
+         true, "10", "3", 10, 4, 3},
         {"an unknown type among them",
          R"([{"RewardType": "gems", "Count": 9}, {"RewardType": "crystals", "Count": 4}])", true, "", "4", 0,
          4, 0},
@@ -156,6 +173,93 @@ TEST(SupportingChestPopupTest, TheFirstAndLastRewardsAreShownAndAClaimGrantsEver
         EXPECT_EQ(ParseDateTime(stored["LastSupportedRewardClaim"].get<std::string>()),
                   Day0() + std::chrono::minutes(5));
         EXPECT_EQ(device.store->Coins().Value(), 100 + c.coins) << "nothing more in memory either";
+    }
+}
+
+// What the display shows is what claims grant: over many claims every grant lies within the shown
+// amounts and both ends are reached. The configuration's own examples and the shipped supporting rewards
+// (their chances left out, so every claim grants).
+TEST(SupportingChestPopupTest, ClaimsGrantExactlyTheAmountsTheDisplayShows)
+{
+    ResultsDevice device;
+    OpenChest(device);
+    RewardInfo& display = *device.world->FindByPath(kReward1)->GetComponent<RewardInfo>();
+
+    std::vector<RewardItemConfig> rewards = {
+        {.RewardType = "coins", .MinCount = 5, .MaxCount = 10},
+        {.RewardType = "coins", .Count = 7},
+        {.RewardType = "coins", .MinCount = 1, .Count = 7},
+        {.RewardType = "coins"},
+    };
+    std::ifstream file(std::filesystem::path(STARBADGE_ASSET_DIR) / "resources/configuration.json");
+    const nlohmann::json shipped = nlohmann::json::parse(file);
+    ASSERT_FALSE(shipped["SupportingRewards"].empty());
+    for (const nlohmann::json& item : shipped["SupportingRewards"])
+    {
+        RewardItemConfig config{.RewardType = item["RewardType"].get<std::string>()};
+        for (auto [key, field] : {std::pair{"MinCount", &RewardItemConfig::MinCount},
+                                  {"MaxCount", &RewardItemConfig::MaxCount}, {"Count", &RewardItemConfig::Count}})
+        {
+            if (item.contains(key))
+            {
+                config.*field = item[key].get<std::int32_t>();
+            }
+        }
+        rewards.push_back(config);
+    }
+
+    auto held = [&](const std::string& type) -> std::int64_t {
+        if (type == "coins")
+        {
+            return device.store->Coins().Value();
+        }
+        if (type == "crystals")
+        {
+            return device.store->Crystals().Value();
+        }
+        std::int64_t tokens = 0;
+        for (const CharacterGameStatePtr& hero : std::as_const(*device.store).CharacterGameStates())
+        {
+            tokens += hero->TokensCount().Value();
+        }
+        return tokens;
+    };
+    for (const RewardItemConfig& config : rewards)
+    {
+        const std::string described = nlohmann::json{{"type", config.RewardType},
+                                                      {"min", config.MinCount.value_or(-1)},
+                                                      {"max", config.MaxCount.value_or(-1)},
+                                                      {"count", config.Count.value_or(-1)}}
+                                          .dump();
+        SCOPED_TRACE(described);
+        const RewardModelPtr reward = RewardModelFromItem(config);
+        ASSERT_TRUE(reward);
+        display.Init(*device.store, reward);
+        const std::string shown = device.Label(std::string(kReward1) + "/Count");
+        std::int64_t lowest = 0;
+        std::int64_t highest = 0;
+        if (const size_t dash = shown.find(" - "); dash != std::string::npos)
+        {
+            lowest = std::stoll(shown.substr(0, dash));
+            highest = std::stoll(shown.substr(dash + 3));
+            EXPECT_LT(lowest, highest) << "a range that is one amount shows as that amount";
+        }
+        else
+        {
+            lowest = highest = std::stoll(shown);
+        }
+        std::int64_t least = INT64_MAX;
+        std::int64_t most = INT64_MIN;
+        for (int claim = 0; claim < 2000; ++claim)
+        {
+            const std::int64_t before = held(config.RewardType);
+            RewardService::AddReward(*device.store, reward);
+            const std::int64_t grant = held(config.RewardType) - before;
+            least = std::min(least, grant);
+            most = std::max(most, grant);
+        }
+        EXPECT_EQ(least, lowest) << "shown \"" << shown << "\"";
+        EXPECT_EQ(most, highest) << "shown \"" << shown << "\"";
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/FollowCamera.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -267,11 +268,14 @@ TEST_F(PlayerSpawnerTest, TheCameraWatchesThePlaceThenTheHerosModel)
     EXPECT_EQ(follow->target.Get(), &model->GetTransform());
 }
 
-// The view widens when the range reaches past half the view less one: to 2 r - 4.75, over a second.
-TEST_F(PlayerSpawnerTest, TheViewFitsTheHerosAttackRange)
+// The scene's view stays while the range ring and a unit round it fit across the portrait
+// screen (half the height times 1080 / 1920); past that the view widens over a second just
+// enough, and it comes back no further than the scene's view when the reach shrinks.
+TEST_F(PlayerSpawnerTest, TheViewFitsTheHerosRangeRingAndNeverNarrows)
 {
     Lobby("warrior", {{"warrior", 0}});
     PlayerSpawner& spawner = AddSpawner();
+    ASSERT_EQ(spawner.viewMargin, 1.0f);
     world->RunFor(1.0);
     PlayerController* hero = Hero(spawner);
     ASSERT_NE(hero, nullptr);
@@ -280,16 +284,48 @@ TEST_F(PlayerSpawnerTest, TheViewFitsTheHerosAttackRange)
     ASSERT_GT(range->Radius.Value(), 0.0f);
     EXPECT_EQ(camera->orthographicSize, 10.0f); // the warrior's reach fits
 
-    range->Radius.Set(4.0f); // 4 is not above 10 / 2 - 1
+    range->Radius.Set(4.5f); // (4.5 + 1) x 1920 / 1080 = 9.78 fits in 10
     world->RunFor(1.2);
     EXPECT_EQ(camera->orthographicSize, 10.0f);
 
-    range->Radius.Set(5.0f);
+    range->Radius.Set(5.0f); // (5 + 1) x 1920 / 1080 = 10.67
     world->RunFor(0.5);
-    EXPECT_LT(camera->orthographicSize, 10.0f);
-    EXPECT_GT(camera->orthographicSize, 5.25f);
+    EXPECT_GT(camera->orthographicSize, 10.0f);
+    EXPECT_LT(camera->orthographicSize, 10.6f);
     world->RunFor(0.6);
-    EXPECT_FLOAT_EQ(camera->orthographicSize, 5.25f);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 6.0f * 1920.0f / 1080.0f);
+
+    range->Radius.Set(1.0f);
+    world->RunFor(1.2);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 10.0f);
+}
+
+// The screen's shape and the camera's tilt: looking down at 54.46 degrees a ground circle shows
+// 0.814 of its size up the screen, its full size across.
+TEST(PlayerSpawnerViewTest, TheFitFollowsTheScreensShapeAndTheCamerasTilt)
+{
+    const glm::quat level(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat tilted = glm::angleAxis(glm::radians(54.46f), glm::vec3(1.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        const char* name;
+        float reach;
+        float aspect;
+        glm::quat eye;
+        float size;
+    };
+    const Case cases[] = {
+        {"portrait, fits", 6.0f, 0.5625f, tilted, 11.0f},
+        {"portrait, too wide", 7.0f, 0.5625f, tilted, 7.0f / 0.5625f},
+        {"landscape, fits", 13.0f, 16.0f / 9.0f, tilted, 11.0f},
+        {"landscape, too tall", 14.0f, 16.0f / 9.0f, tilted, 14.0f * 0.81372f},
+        {"landscape, level camera", 14.0f, 16.0f / 9.0f, level, 11.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(PlayerSpawner::FittedViewSize(11.0f, c.reach, c.aspect, c.eye), c.size, 1e-3f);
+    }
 }
 
 } // namespace

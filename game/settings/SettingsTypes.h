@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game
+{
+
+void RegisterSettingsTypes();
+
+} // namespace game
