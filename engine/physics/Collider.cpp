@@ -7,7 +7,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
-#include <cstddef>
 #include <cstring>
 
 namespace engine
@@ -50,68 +49,32 @@ RigidBody* Collider::FindBodyAbove() const
     return nullptr;
 }
 
+Collider::FieldKey Collider::CurrentFields() const
+{
+    if (shape_ == ColliderShape::Sphere)
+    {
+        const auto& sphere = static_cast<const SphereCollider&>(*this);
+        return FieldKey{sphere.center, glm::vec3(sphere.radius, 0.0f, 0.0f)};
+    }
+    const auto& box = static_cast<const BoxCollider&>(*this);
+    return FieldKey{box.center, box.size};
+}
+
 bool Collider::PlaceForStep()
 {
-    if (placeSkips_ != 0)
+    // The stamp covers every write to the transform and above it; the fields
+    // are plain members, so they are compared, bit for bit (a -0 written over
+    // a 0 places again, as it may place differently).
+    const uint64_t stamp = GetTransform().ChangeStamp();
+    const FieldKey fields = CurrentFields();
+    static_assert(sizeof(FieldKey) == 6 * sizeof(float), "compared as bytes: no padding");
+    if (placedKept_ && stamp == placedStamp_ && std::memcmp(&fields, &placedFields_, sizeof fields) == 0)
     {
-        // Moved lately: likely to move again, so the key is not worth making.
-        --placeSkips_;
-        placedKept_ = false;
-        return PlaceNow();
+        return placedFinite_;
     }
-    PlacedFrom from;
-    int level = 0;
-    const Transform* t = &GetTransform();
-    for (; t && level < PlacedFrom::kLevels; t = t->Parent(), ++level)
-    {
-        from.chain[level] = t;
-        const glm::vec3 p = t->LocalPosition();
-        const glm::quat r = t->LocalRotation();
-        const glm::vec3 k = t->LocalScale();
-        float* out = from.locals[level];
-        out[0] = p.x, out[1] = p.y, out[2] = p.z;
-        out[3] = r.w, out[4] = r.x, out[5] = r.y, out[6] = r.z;
-        out[7] = k.x, out[8] = k.y, out[9] = k.z;
-    }
-    if (t)
-    {
-        // Deeper than the key holds: placed every time.
-        placedKept_ = false;
-    }
-    else
-    {
-        for (int rest = level; rest < PlacedFrom::kLevels; ++rest)
-        {
-            from.chain[rest] = nullptr;
-        }
-        if (shape_ == ColliderShape::Sphere)
-        {
-            const auto& sphere = static_cast<const SphereCollider&>(*this);
-            from.center = sphere.center;
-            from.size = glm::vec3(sphere.radius, 0.0f, 0.0f);
-        }
-        else
-        {
-            const auto& box = static_cast<const BoxCollider&>(*this);
-            from.center = box.center;
-            from.size = box.size;
-        }
-        // The chain says how many levels there are, so only those are compared.
-        static_assert(offsetof(PlacedFrom, locals) == 6 * sizeof(float) + PlacedFrom::kLevels * sizeof(void*) &&
-                          sizeof(PlacedFrom::locals[0]) == 10 * sizeof(float),
-                      "compared as bytes: no padding");
-        const size_t used = offsetof(PlacedFrom, locals) + static_cast<size_t>(level) * sizeof(from.locals[0]);
-        if (placedKept_)
-        {
-            if (std::memcmp(&from, &placedFrom_, used) == 0)
-            {
-                return placedFinite_;
-            }
-            placeSkips_ = kPlaceSkipsAfterMove;
-        }
-        std::memcpy(&placedFrom_, &from, used);
-        placedKept_ = true;
-    }
+    placedStamp_ = stamp;
+    placedFields_ = fields;
+    placedKept_ = true;
     return PlaceNow();
 }
 
@@ -124,6 +87,14 @@ bool Collider::PlaceNow()
         placedBounds_ = placed_.Bounds();
     }
     return placedFinite_;
+}
+
+void Collider::OnEnabled()
+{
+    if (system_)
+    {
+        system_->NoteColliderStarted();
+    }
 }
 
 void Collider::OnDisabled()

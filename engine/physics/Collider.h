@@ -47,6 +47,7 @@ class Collider : public Component
     RigidBody* AttachedBody() const;
 
     void OnCreated() override;
+    void OnEnabled() override;
     void OnDisabled() override;
 
   protected:
@@ -64,17 +65,13 @@ class Collider : public Component
     bool PlaceForStep();
     bool PlaceNow();
 
-    // What a collider's shape is made of, bit for bit: its fields and the
-    // local values of its transform and of those above it (the world place
-    // is worked out from them alone).
-    struct PlacedFrom
+    // The fields a shape is made of besides the transform, bit for bit.
+    struct FieldKey
     {
-        static constexpr int kLevels = 3; // the object and up to two above it
         glm::vec3 center;
-        glm::vec3 size;                  // a sphere's radius in x
-        const Transform* chain[kLevels]; // null above the top
-        float locals[kLevels][10];       // position, rotation, scale; only the levels in chain count
+        glm::vec3 size; // a sphere's radius in x
     };
+    FieldKey CurrentFields() const;
 
     ColliderShape shape_;
     PhysicsSystem* system_ = nullptr; // the system of this collider's world, which outlives it
@@ -92,16 +89,14 @@ class Collider : public Component
     uint32_t epoch_ = 0;
     bool warnedNotFinite_ = false;
     // The last step's placed shape. Walls, pickups and idle enemies stand
-    // still: for a collider whose transforms and fields read the same as last
-    // time, comparing them is much cheaper than placing the shape again.
-    PlacedFrom placedFrom_{};
+    // still: a collider whose transform shows the same change stamp and whose
+    // fields read the same as last time keeps it.
+    FieldKey placedFields_{};
+    uint64_t placedStamp_ = 0;
     WorldShape placed_;
     Aabb placedBounds_;
-    bool placedKept_ = false; // placed_ is good while placedFrom_ holds
+    bool placedKept_ = false; // placed_ is good while the stamp and the fields hold
     bool placedFinite_ = false;
-    // Steps left in which the key is skipped after the collider was found moved.
-    static constexpr uint8_t kPlaceSkipsAfterMove = 4;
-    uint8_t placeSkips_ = 0;
 };
 
 } // namespace engine

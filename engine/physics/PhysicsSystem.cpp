@@ -108,9 +108,9 @@ void PhysicsSystem::Step()
     assert(!stepping_ && "a physics step was started from inside a physics step");
     stepping_ = true;
     ReadMeetMasks();
-    AdmitPending();
+    const bool joined = AdmitPending();
     ApplyMoves();
-    GatherParts();
+    GatherParts(joined);
     FindCandidates();
     ResolveSolids();
     FindTriggerPairs();
@@ -129,19 +129,22 @@ void PhysicsSystem::ReadMeetMasks()
     }
 }
 
-void PhysicsSystem::AdmitPending()
+bool PhysicsSystem::AdmitPending()
 {
     // Pending entries are in registration order, which is also join order.
     size_t admitted = 0;
+    bool joined = false;
     while (admitted < pending_.size() && pending_[admitted].joinStep <= stepIndex_)
     {
         if (pending_[admitted].collider)
         {
             colliders_.push_back(std::move(pending_[admitted]));
+            joined = true;
         }
         ++admitted;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(admitted));
+    return joined;
 }
 
 void PhysicsSystem::ApplyMoves()
@@ -172,8 +175,47 @@ void PhysicsSystem::ApplyMoves()
     moveQueue_.clear();
 }
 
-void PhysicsSystem::GatherParts()
+void PhysicsSystem::GatherParts(bool joined)
 {
+    const PartsKey key{world_.TreeVersion(), colliderStops_, colliderStarts_, bodySwitches_, bodiesMade_};
+    if (!joined && partsKept_ && key == partsKey_ && RefreshKeptParts())
+    {
+        return;
+    }
+    partsKey_ = key;
+    RegatherParts();
+}
+
+bool PhysicsSystem::RefreshKeptParts()
+{
+    // Nothing was made, destroyed, switched or moved in the tree since the
+    // list was made, so the same colliders take part, in the same order, with
+    // the same bodies and listeners. What plain fields can change between
+    // steps is read again; one that changes a part's role or slot makes the
+    // list again.
+    for (size_t i = 0; i < parts_.size(); ++i)
+    {
+        Part& part = parts_[i];
+        Collider* c = part.collider;
+        if (c->isTrigger != (part.role == Role::Trigger) || (part.body && part.body->solid != part.bodySolid) ||
+            !c->PlaceForStep())
+        {
+            return false;
+        }
+        const int layer = part.object->Layer();
+        layers_[i] = LayerBits{1u << layer, meetMasks_[layer]};
+        Place(i, c->placed_, c->placedBounds_);
+    }
+    for (BodyState& state : bodies_)
+    {
+        state.push = glm::vec3(0.0f);
+    }
+    return true;
+}
+
+void PhysicsSystem::RegatherParts()
+{
+    partsKept_ = true;
     parts_.clear();
     hot_.clear();
     roles_.clear();
@@ -201,6 +243,7 @@ void PhysicsSystem::GatherParts()
         }
         if (!c->PlaceForStep())
         {
+            partsKept_ = false;
             if (!c->warnedNotFinite_)
             {
                 c->warnedNotFinite_ = true;
@@ -234,6 +277,8 @@ void PhysicsSystem::GatherParts()
         {
             body = nullptr;
         }
+        part.body = body;
+        part.bodySolid = body && body->solid;
         Hot hot{c->placed_.center, 0.0f, body ? static_cast<const void*>(body) : part.object, -1, -1};
         if (body && body->solid)
         {

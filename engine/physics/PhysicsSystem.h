@@ -132,6 +132,8 @@ class PhysicsSystem : public WorldSystem
         uint64_t serial;
         uint32_t epoch;
         Role role;
+        RigidBody* body; // the live, enabled body it belongs to, if any
+        bool bodySolid;  // that body's `solid` when the list was made
     };
     struct BodyState
     {
@@ -165,6 +167,8 @@ class PhysicsSystem : public WorldSystem
     RigidBody* BodyAbove(Collider& collider) const;
     void QueueMove(RigidBody& body);
     void NoteColliderStopped() { ++colliderStops_; }
+    void NoteColliderStarted() { ++colliderStarts_; }
+    void NoteBodySwitched() { ++bodySwitches_; }
 
     void ReadMeetMasks();
     bool LayersMeet(uint32_t i, uint32_t j) const { return (layers_[i].meets & layers_[j].own) != 0; }
@@ -180,9 +184,14 @@ class PhysicsSystem : public WorldSystem
         return [this](uint8_t g, uint8_t h)
         { return ((g | h) & 1) != 0 && ((meetMasks_[g >> 1] >> (h >> 1)) & 1u) != 0; };
     }
-    void AdmitPending();
+    // True when a collider joined.
+    bool AdmitPending();
     void ApplyMoves();
-    void GatherParts();
+    // Keeps the last step's part list when nothing that decides it changed,
+    // else makes it again.
+    void GatherParts(bool joined);
+    bool RefreshKeptParts();
+    void RegatherParts();
     void FindCandidates();
     // Sorts the sweep's solid contacts into the grid's walk order where the order matters.
     void PutContactsInWalkOrder();
@@ -216,6 +225,27 @@ class PhysicsSystem : public WorldSystem
     // Bodies made so far: a new one may be nearer to a collider than the body
     // it was found to belong to.
     uint64_t bodiesMade_ = 0;
+    uint64_t colliderStarts_ = 0; // colliders enabled (OnEnabled)
+    uint64_t bodySwitches_ = 0;   // bodies enabled or disabled
+
+    // What the part list depends on besides the colliders' own fields: the
+    // tree (objects made, destroyed, reparented, (de)activated, components
+    // added or removed), colliders and bodies switched on or off, bodies made.
+    // While all of it reads the same, the list is kept from step to step and
+    // only its places, layers and per-step flags are read again.
+    struct PartsKey
+    {
+        uint64_t tree = 0;
+        uint64_t stops = 0;
+        uint64_t starts = 0;
+        uint64_t bodySwitches = 0;
+        uint64_t bodiesMade = 0;
+        friend bool operator==(const PartsKey&, const PartsKey&) = default;
+    };
+    PartsKey partsKey_;
+    // False after a step that skipped a collider whose place was not a number:
+    // it may become one, so the list is made again every step until then.
+    bool partsKept_ = false;
 
     // How far bodies' boxes are grown for the one grid walk of a step, and
     // what this step grew and moved; see FindCandidates.

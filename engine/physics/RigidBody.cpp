@@ -24,6 +24,24 @@ void RigidBody::OnCreated()
     }
 }
 
+// Which colliders a body pushes depends on whether it is on: the physics
+// system makes its part list again.
+void RigidBody::OnEnabled()
+{
+    if (system_)
+    {
+        system_->NoteBodySwitched();
+    }
+}
+
+void RigidBody::OnDisabled()
+{
+    if (system_)
+    {
+        system_->NoteBodySwitched();
+    }
+}
+
 void RigidBody::MoveTo(glm::vec3 position)
 {
     pendingPosition_ = position;

@@ -36,6 +36,8 @@ class RigidBody final : public Component
     bool HasPendingMove() const { return pendingPosition_.has_value() || pendingRotation_.has_value(); }
 
     void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
   private:
     friend class PhysicsSystem;

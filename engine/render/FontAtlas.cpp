@@ -1,6 +1,8 @@
 #include "engine/render/FontAtlas.h"
 
 #include "engine/core/FontFileCheck.h"
+#include "engine/core/StateHash.h"
+#include "engine/render/FontAtlasCache.h"
 
 #include <stb/stb_truetype.h>
 
@@ -40,6 +42,21 @@ std::vector<char32_t> Repertoire()
         codes.push_back(c);
     }
     return codes;
+}
+
+// How the atlas is baked, as one word: a cached atlas baked another way is not used.
+uint64_t Recipe()
+{
+    StateHash hash;
+    hash.Add(kBakeSize);
+    hash.Add(static_cast<int32_t>(kPadding));
+    hash.Add(static_cast<int32_t>(kOnEdge));
+    hash.Add(static_cast<int32_t>(kAtlasWidth));
+    for (char32_t code : Repertoire())
+    {
+        hash.Add(static_cast<uint64_t>(code));
+    }
+    return hash.Value();
 }
 
 } // namespace
@@ -94,6 +111,13 @@ bool FontAtlas::Bake(const std::filesystem::path& file, std::string& error)
     descent_ = static_cast<float>(-descent) * scale_ / kBakeSize;
     lineGap_ = static_cast<float>(lineGap) * scale_ / kBakeSize;
     spread_ = static_cast<float>(kPadding) / kBakeSize;
+    // A start-up reads the fields from the last run's bake of the same font.
+    const std::filesystem::path cached = FontAtlasCache::FileFor(fontData_, Recipe());
+    if (FontAtlasCache::Read(cached, fontData_, Recipe(), *this))
+    {
+        KeepFallback();
+        return true;
+    }
 
     struct Baked
     {
@@ -187,12 +211,18 @@ bool FontAtlas::Bake(const std::filesystem::path& file, std::string& error)
         }
         glyphs_[b.code] = b.info;
     }
+    KeepFallback();
+    FontAtlasCache::Write(cached, fontData_, Recipe(), *this);
+    return true;
+}
+
+void FontAtlas::KeepFallback()
+{
     auto question = glyphs_.find(U'?');
     if (question != glyphs_.end())
     {
         fallback_ = question->second;
     }
-    return true;
 }
 
 const GlyphInfo& FontAtlas::Find(char32_t codepoint) const

@@ -53,8 +53,11 @@ class FontAtlas
     const std::vector<unsigned char>& AtlasPixels() const { return pixels_; }
 
   private:
+    friend class FontAtlasCache;
+
     FontAtlas() = default;
     bool Bake(const std::filesystem::path& file, std::string& error);
+    void KeepFallback();
 
     std::vector<unsigned char> fontData_;
     std::shared_ptr<void> fontInfo_; // stbtt_fontinfo, kept for kerning

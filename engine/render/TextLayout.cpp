@@ -73,6 +73,7 @@ struct Line
     size_t begin = 0; // into the character list
     size_t end = 0;
     float width = 0.0f; // pixels
+    bool wrapped = false; // begins where wrapping broke the line above, not at a '\n' or the start
 };
 
 } // namespace
@@ -151,9 +152,10 @@ TextBlock LayoutAtSize(const FontAtlas& font, const std::vector<LayoutRun>& runs
             lastSpace != SIZE_MAX)
         {
             // Wrap at the last space: it is dropped, the word moves down.
-            Line done{line.begin, lastSpace, widthAtSpace};
+            Line done{line.begin, lastSpace, widthAtSpace, line.wrapped};
             lines.push_back(done);
             line.begin = lastSpace + 1;
+            line.wrapped = true;
             line.width = 0.0f;
             for (size_t k = line.begin; k < i; ++k)
             {
@@ -171,12 +173,66 @@ TextBlock LayoutAtSize(const FontAtlas& font, const std::vector<LayoutRun>& runs
     line.end = chars.size();
     lines.push_back(line);
 
+    // A paragraph whose wrapping leaves its last word alone on a line ("strikes on its / own") takes
+    // the word before it down too, when the line above keeps a word and the pair fits the box.
+    auto widthOf = [&](size_t begin, size_t end)
+    {
+        float w = 0.0f;
+        for (size_t k = begin; k < end; ++k)
+        {
+            w += advanceOf(k);
+        }
+        return w;
+    };
+    auto lastSpaceIn = [&](size_t begin, size_t end)
+    {
+        for (size_t k = end; k > begin; --k)
+        {
+            if (chars[k - 1].code == U' ')
+            {
+                return k - 1;
+            }
+        }
+        return SIZE_MAX;
+    };
+    for (size_t n = 1; n < lines.size(); ++n)
+    {
+        Line& last = lines[n];
+        const bool endsParagraph = n + 1 == lines.size() || !lines[n + 1].wrapped;
+        if (!last.wrapped || !endsParagraph || lastSpaceIn(last.begin, last.end) != SIZE_MAX ||
+            last.begin == last.end)
+        {
+            continue;
+        }
+        Line& above = lines[n - 1];
+        const size_t space = lastSpaceIn(above.begin, above.end);
+        if (space == SIZE_MAX || space == above.begin)
+        {
+            continue;
+        }
+        const float width = widthOf(space + 1, last.end);
+        if (width > boxSize.x)
+        {
+            continue;
+        }
+        last.begin = space + 1;
+        last.width = width;
+        above.end = space;
+        above.width = widthOf(above.begin, space);
+    }
+
     TextBlock block;
     const float lineHeight = font.LineHeight() * size * style.lineSpacing;
     block.lines = static_cast<int>(lines.size());
     for (const Line& l : lines)
     {
         block.size.x = std::max(block.size.x, l.width);
+        block.paragraphEnds.push_back(l.end == chars.size() || chars[l.end].code == U'\n');
+        std::u32string& text = block.lineText.emplace_back();
+        for (size_t i = l.begin; i < l.end; ++i)
+        {
+            text.push_back(chars[i].code);
+        }
     }
     block.size.y = lineHeight * static_cast<float>(lines.size());
     const float top = (boxSize.y - block.size.y) * style.align.y;

@@ -1,12 +1,14 @@
 #pragma once
 // Lays coloured runs of UTF-8 text out in a box: line breaks at '\n', word
-// wrapping at spaces when the box is too narrow, horizontal and vertical
-// alignment. Pure arithmetic over the font's metrics, so it is tested
+// wrapping at spaces when the box is too narrow (never leaving a paragraph's
+// last word alone on its line when the word before it can go down too),
+// horizontal and vertical alignment. Pure arithmetic over the font's metrics, so it is tested
 // without a GL context; the UI pass turns the glyph boxes into quads.
 #include "engine/render/FontAtlas.h"
 
 #include <glm/glm.hpp>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +45,10 @@ struct TextBlock
     std::vector<PlacedGlyph> glyphs;
     glm::vec2 size{0.0f}; // of the laid-out text
     int lines = 0;
+    // Each line's characters, and whether it ends its paragraph (the text's end or a '\n'): what
+    // the wrapping did, for checks of the shipped texts.
+    std::vector<std::u32string> lineText;
+    std::vector<bool> paragraphEnds;
 };
 
 // UTF-8 to code points; malformed bytes become U+FFFD so bad text shows as '?'.

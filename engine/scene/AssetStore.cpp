@@ -4,6 +4,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/serial/FindKey.h"
 #include "engine/serial/JsonText.h"
+#include "engine/serial/ParsedFileCache.h"
 
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
@@ -72,7 +73,8 @@ std::string AssetStore::DisplayName(const std::filesystem::path& file) const
     return relative.generic_string();
 }
 
-bool AssetStore::ReadFileJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error) const
+bool AssetStore::ReadFileJson(const std::filesystem::path& file, std::shared_ptr<const nlohmann::json>& out,
+                              std::string& error) const
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -82,12 +84,21 @@ bool AssetStore::ReadFileJson(const std::filesystem::path& file, nlohmann::json&
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
+    std::string text = std::move(buffer).str();
+    const std::string key = file.lexically_normal().string();
+    if ((out = ParsedFileCache::Find(key, text)))
+    {
+        return true;
+    }
+    auto json = std::make_shared<nlohmann::json>();
     ReadContext read(DisplayName(file), ReadMode::Strict);
-    if (!ParseJson(buffer.str(), out, read))
+    if (!ParseJson(text, *json, read))
     {
         error = read.ErrorText();
         return false;
     }
+    out = json;
+    ParsedFileCache::Keep(key, std::move(text), std::move(json));
     return true;
 }
 
@@ -102,12 +113,13 @@ LoadResult AssetStore::BuildScene(const std::string& name, std::vector<std::uniq
 
 LoadResult AssetStore::BuildFile(const std::filesystem::path& file, std::vector<std::unique_ptr<SceneObject>>& staged)
 {
-    nlohmann::json json;
+    std::shared_ptr<const nlohmann::json> parsed;
     std::string error;
-    if (!ReadFileJson(file, json, error))
+    if (!ReadFileJson(file, parsed, error))
     {
         return {false, error};
     }
+    const nlohmann::json& json = *parsed;
     ReadContext read(DisplayName(file), ReadMode::Strict);
     LoadContext context(read, this, true);
     std::vector<SceneObject*> roots;
@@ -475,10 +487,11 @@ Ref<SceneObject> AssetStore::TemplateForField(LoadContext& outer, const std::str
     TemplateEntry& entry = templates_[name];
     entry.loading = true;
     const std::filesystem::path file = world_.AssetDir() / "templates" / (name + ".json");
-    nlohmann::json json;
+    std::shared_ptr<const nlohmann::json> parsed;
     std::string error;
-    if (ReadFileJson(file, json, error))
+    if (ReadFileJson(file, parsed, error))
     {
+        const nlohmann::json& json = *parsed;
         ReadContext read(DisplayName(file), ReadMode::Strict);
         LoadContext context(read, this, true);
         if (!json.is_object() || !json.contains("root"))
@@ -555,11 +568,12 @@ std::shared_ptr<const DataAsset> AssetStore::DataForField(LoadContext& outer, co
     }
     data_[name].loading = true;
     const std::filesystem::path file = world_.AssetDir() / "data" / (name + ".json");
-    nlohmann::json json;
+    std::shared_ptr<const nlohmann::json> parsed;
     std::string error;
     std::shared_ptr<DataAsset> asset;
-    if (ReadFileJson(file, json, error))
+    if (ReadFileJson(file, parsed, error))
     {
+        const nlohmann::json& json = *parsed;
         ReadContext read(DisplayName(file), ReadMode::Strict);
         LoadContext context(read, this, false);
         const ComponentType* type = nullptr;
@@ -623,14 +637,15 @@ std::shared_ptr<const DataAsset> AssetStore::DataForField(LoadContext& outer, co
 std::vector<std::string> AssetStore::LoadBuildList()
 {
     const std::filesystem::path file = world_.AssetDir() / "scenes" / "build.json";
-    nlohmann::json json;
+    std::shared_ptr<const nlohmann::json> parsed;
     std::string error;
     std::vector<std::string> list;
-    if (!ReadFileJson(file, json, error))
+    if (!ReadFileJson(file, parsed, error))
     {
         Log::Write(error);
         return list;
     }
+    const nlohmann::json& json = *parsed;
     ReadContext read(DisplayName(file), ReadMode::Strict);
     if (!json.is_object() || !json.contains("scenes"))
     {

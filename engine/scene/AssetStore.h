@@ -75,7 +75,9 @@ private:
         std::string error;
     };
 
-    bool ReadFileJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error) const;
+    // The file's document, parsed once per process while its text stays the same.
+    bool ReadFileJson(const std::filesystem::path& file, std::shared_ptr<const nlohmann::json>& out,
+                      std::string& error) const;
     SceneObject* BuildObject(const nlohmann::json& entry, SceneObject* parent,
                              std::vector<std::unique_ptr<SceneObject>>& staged, LoadContext& context,
                              TemplateEntry* selfTemplate);

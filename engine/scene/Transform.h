@@ -5,7 +5,10 @@
 // ask for the places of the same few hundred objects many times a step, while
 // most of them stand still. Every write marks the transform and what is below
 // it stale; one that is stale has nothing worked out below it, so the marking
-// stops there.
+// stops there. Every write also gives the transform a new change stamp from
+// one rising count, so the largest stamp on the way up tells a reader that
+// kept it, without comparing values or working out a matrix, whether this
+// transform or anything above it was written since.
 // Axes: +Y is up, the ground is the XZ plane, +Z is an object's forward.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -58,6 +61,18 @@ public:
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
     glm::vec3 TransformPoint(glm::vec3 local) const;
+    // Larger than any earlier answer whenever this transform, its parent
+    // link or anything above it was written since. Equal answers mean the
+    // world place is bit for bit what it was.
+    uint64_t ChangeStamp() const
+    {
+        uint64_t stamp = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_)
+        {
+            stamp = t->stamp_ > stamp ? t->stamp_ : stamp;
+        }
+        return stamp;
+    }
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
@@ -96,12 +111,17 @@ private:
     // Called after every change of the local values or the parent.
     void Moved()
     {
+        stamp_ = ++stampsIssued_;
+        Forget();
+    }
+    void Forget()
+    {
         if (worldKnown_)
         {
             worldKnown_ = false;
             for (Transform* child : children_)
             {
-                child->Moved();
+                child->Forget();
             }
         }
     }
@@ -114,8 +134,10 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f}; // LocalToWorld, while worldKnown_
     mutable bool worldKnown_ = false;
+    uint64_t stamp_ = 0; // of the last write, see ChangeStamp
 
     static inline uint64_t parentChanges_ = 0;
+    static inline uint64_t stampsIssued_ = 0;
 };
 
 } // namespace engine

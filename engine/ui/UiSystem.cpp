@@ -6,10 +6,12 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInterfaces.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine
 {
@@ -38,6 +40,32 @@ template <class I> std::vector<I*> LiveInterfaces(const SceneObject& object)
 // over every controller below the canvas; whether each is active and enabled is asked when it runs.
 // One walk makes both lists: an object's controllers go to the apply list before its children's and
 // to the fit list after them.
+// The rectangles a row or column group on `object` reads: its own place, made
+// from every rectangle above it up to the top canvas (whose size is read
+// apart), and its children's.
+void NoteGroupInputs(const SceneObject& object, UiSystem::LayoutPlan& plan)
+{
+    for (const SceneObject* o = &object; o;
+         o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->Object() : nullptr)
+    {
+        if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->IsRoot())
+        {
+            break;
+        }
+        if (const RectTransform* rect = o->GetComponent<RectTransform>())
+        {
+            plan.rects.push_back(rect);
+        }
+    }
+    for (const Transform* child : object.GetTransform().Children())
+    {
+        if (const RectTransform* rect = child->Object().GetComponent<RectTransform>())
+        {
+            plan.rects.push_back(rect);
+        }
+    }
+}
+
 void Plan(const SceneObject& object, UiSystem::LayoutPlan& plan)
 {
     const size_t ownFrom = plan.apply.size();
@@ -50,6 +78,15 @@ void Plan(const SceneObject& object, UiSystem::LayoutPlan& plan)
         if (ILayoutController* layout = ComponentCast<ILayoutController>(*c))
         {
             plan.apply.push_back({c.get(), layout});
+            if (const LayoutGroup* group = ComponentCast<LayoutGroup>(*c))
+            {
+                plan.groups.push_back(group);
+                NoteGroupInputs(object, plan);
+            }
+            else
+            {
+                plan.onlyGroups = false;
+            }
         }
     }
     const size_t ownTo = plan.apply.size();
@@ -278,24 +315,125 @@ void UiSystem::OrderedCanvases(std::vector<Canvas*>& into)
     SortBySortOrder(into);
 }
 
-std::shared_ptr<const UiSystem::LayoutPlan> UiSystem::PlanFor(const Canvas& canvas)
+std::shared_ptr<UiSystem::PlanState> UiSystem::PlanFor(const Canvas& canvas)
 {
     if (plansVersion_ != world_.TreeVersion())
     {
         plans_.clear();
         plansVersion_ = world_.TreeVersion();
     }
-    for (const auto& [planned, plan] : plans_)
+    for (const auto& [planned, state] : plans_)
     {
         if (planned == &canvas)
         {
-            return plan;
+            return state;
         }
     }
-    auto made = std::make_shared<LayoutPlan>();
-    Plan(canvas.Object(), *made);
-    plans_.emplace_back(&canvas, made);
-    return made;
+    auto state = std::make_shared<PlanState>();
+    Plan(canvas.Object(), state->plan);
+    plans_.emplace_back(&canvas, state);
+    return state;
+}
+
+namespace
+{
+// The inputs of a plan of groups as words, in one order, to be written once
+// after a pass and compared in place before the next (most frames, nothing
+// differs and nothing is written).
+template <class Visit> void VisitInputs(const Canvas& canvas, const UiSystem::LayoutPlan& plan, Visit&& visit)
+{
+    visit(canvas.Size());
+    for (const RectTransform* rect : plan.rects)
+    {
+        struct Fields
+        {
+            glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+        };
+        visit(Fields{rect->anchorMin, rect->anchorMax, rect->pivot, rect->sizeDelta, rect->anchoredPosition});
+    }
+    for (const LayoutGroup* group : plan.groups)
+    {
+        struct Fields
+        {
+            float spacing;
+            glm::vec4 padding;
+            uint32_t alignment;
+            uint32_t flags;
+        };
+        visit(Fields{group->spacing, group->padding, static_cast<uint32_t>(group->childAlignment),
+                     (group->controlChildWidth ? 1u : 0u) | (group->controlChildHeight ? 2u : 0u) |
+                         (group->fitContent ? 4u : 0u) | (group->IsActiveAndEnabled() ? 8u : 0u)});
+    }
+}
+
+size_t InputWords(const UiSystem::LayoutPlan& plan)
+{
+    return 2 + 10 * plan.rects.size() + 7 * plan.groups.size();
+}
+} // namespace
+
+void UiSystem::ReadInputs(const Canvas& canvas, const LayoutPlan& plan, std::vector<uint32_t>& into)
+{
+    into.resize(InputWords(plan));
+    uint32_t* at = into.data();
+    VisitInputs(canvas, plan,
+                [&at](const auto& value)
+                {
+                    static_assert(sizeof(value) % sizeof(uint32_t) == 0, "whole words, no padding");
+                    std::memcpy(at, &value, sizeof(value));
+                    at += sizeof(value) / sizeof(uint32_t);
+                });
+}
+
+bool UiSystem::InputsMatch(const Canvas& canvas, const LayoutPlan& plan, const std::vector<uint32_t>& read)
+{
+    if (read.size() != InputWords(plan))
+    {
+        return false;
+    }
+    const uint32_t* at = read.data();
+    bool same = true;
+    VisitInputs(canvas, plan,
+                [&at, &same](const auto& value)
+                {
+                    same = same && std::memcmp(at, &value, sizeof(value)) == 0;
+                    at += sizeof(value) / sizeof(uint32_t);
+                });
+    return same;
+}
+
+void UiSystem::LayOut(const Canvas& canvas)
+{
+    // Held here: a layout may change the tree and so drop the plans.
+    const std::shared_ptr<PlanState> state = PlanFor(canvas);
+    const LayoutPlan& plan = state->plan;
+    if (plan.apply.empty())
+    {
+        return;
+    }
+    if (!plan.onlyGroups)
+    {
+        RunPlan(plan);
+        return;
+    }
+    // `inputs` are what the last pass left. A pass that starts from them and
+    // changes none of them settles the canvas until one of them changes.
+    const bool unchanged = InputsMatch(canvas, plan, state->inputs);
+    if (unchanged && state->settled)
+    {
+        return;
+    }
+    const uint64_t tree = world_.TreeVersion();
+    RunPlan(plan);
+    if (world_.TreeVersion() != tree)
+    {
+        return; // the plan is gone; the next pass makes a new one
+    }
+    state->settled = unchanged && InputsMatch(canvas, plan, state->inputs);
+    if (!state->settled)
+    {
+        ReadInputs(canvas, plan, state->inputs);
+    }
 }
 
 void UiSystem::UpdateLayouts()
@@ -310,8 +448,8 @@ void UiSystem::UpdateLayouts()
         for (Canvas* canvas : canvases)
         {
             // Held here: a layout may change the tree and so drop the plans.
-            const std::shared_ptr<const LayoutPlan> plan = PlanFor(*canvas);
-            RunPlan(*plan);
+            const std::shared_ptr<PlanState> state = PlanFor(*canvas);
+            RunPlan(state->plan);
         }
         return;
     }
@@ -326,8 +464,7 @@ void UiSystem::UpdateLayouts()
     OrderedCanvases(passCanvases_);
     for (Canvas* canvas : passCanvases_)
     {
-        const std::shared_ptr<const LayoutPlan> plan = PlanFor(*canvas);
-        RunPlan(*plan);
+        LayOut(*canvas);
     }
 }
 

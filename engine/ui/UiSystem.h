@@ -19,7 +19,10 @@
 // ApplyLayout parents-first. Which controllers a canvas holds, and which
 // canvases are at the top, are worked out again only when the tree changes
 // (World::TreeVersion); a change a layout itself makes to the tree shows at
-// the next pass.
+// the next pass. A canvas laid out only by rows and columns is not laid out
+// again while everything those read (the canvas size, every rectangle below
+// it, the groups' own fields and switches) is bit for bit what it was after a
+// pass that changed none of it: that pass would change nothing either.
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
 #include "engine/ui/PictureCatalog.h"
@@ -38,6 +41,8 @@ namespace engine
 class Canvas;
 class Component;
 class ILayoutController;
+class LayoutGroup;
+class RectTransform;
 class SceneObject;
 class World;
 
@@ -99,13 +104,32 @@ class UiSystem : public WorldSystem
     {
         std::vector<PlannedLayout> fit;   // children first
         std::vector<PlannedLayout> apply; // parents first
+        // What row and column groups read besides the tree and the canvas
+        // size: the rectangles of their objects, of those above them and of
+        // their children, and the groups themselves. Plans with other
+        // controllers (page views, scroll views keep state of their own) run
+        // every pass.
+        std::vector<const RectTransform*> rects;
+        std::vector<const LayoutGroup*> groups;
+        bool onlyGroups = true;
     };
 
   private:
     // Top-level canvases in scene order, whether enabled or not, for the tree as it is now.
     const std::vector<Canvas*>& RootCanvases();
     static std::vector<Canvas*> FindRootCanvases(const World& world);
-    std::shared_ptr<const LayoutPlan> PlanFor(const Canvas& canvas);
+    // A canvas's plan and, for plans of groups only, its inputs as the last
+    // pass left them, and whether that pass changed none of them.
+    struct PlanState
+    {
+        LayoutPlan plan;
+        std::vector<uint32_t> inputs;
+        bool settled = false;
+    };
+    std::shared_ptr<PlanState> PlanFor(const Canvas& canvas);
+    void LayOut(const Canvas& canvas);
+    static void ReadInputs(const Canvas& canvas, const LayoutPlan& plan, std::vector<uint32_t>& into);
+    static bool InputsMatch(const Canvas& canvas, const LayoutPlan& plan, const std::vector<uint32_t>& read);
     // The active, enabled top-level canvases by sortOrder, ties in scene order, into `into`.
     void OrderedCanvases(std::vector<Canvas*>& into);
 
@@ -114,7 +138,7 @@ class UiSystem : public WorldSystem
     std::vector<Canvas*> rootCanvases_;
     uint64_t plansVersion_ = 0;
     // A dozen canvases at most: a short list searched in order beats hashing every frame.
-    std::vector<std::pair<const Canvas*, std::shared_ptr<const LayoutPlan>>> plans_;
+    std::vector<std::pair<const Canvas*, std::shared_ptr<PlanState>>> plans_;
     // The canvases of the pass running now, kept between frames so a pass allocates nothing.
     std::vector<Canvas*> passCanvases_;
     bool inPass_ = false;

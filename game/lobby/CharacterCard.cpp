@@ -1,6 +1,8 @@
 #include "game/lobby/CharacterCard.h"
 
+#include "game/lobby/CharacterInfo.h"
 #include "game/progress/CharacterDataHelper.h"
+#include "game/progress/CompactNumber.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -36,7 +38,7 @@ void CharacterCard::SetInfo(const engine::AssetRef<CharacterData>& characterData
         {
             if (engine::TextLabel* label = levelLabel.Get())
             {
-                label->text = std::to_string(static_cast<std::int64_t>(level) + 1);
+                label->text = CompactNumber(static_cast<std::int64_t>(level) + 1, CharacterInfo::LevelDigits);
             }
             ShowTokenBar();
         }));
@@ -45,7 +47,7 @@ void CharacterCard::SetInfo(const engine::AssetRef<CharacterData>& characterData
         {
             if (engine::TextLabel* label = starsCountLabel.Get())
             {
-                label->text = std::to_string(stars);
+                label->text = CompactNumber(stars);
             }
         }));
     Own(characterGameState->TokensCount().Subscribe(

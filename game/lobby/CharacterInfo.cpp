@@ -4,6 +4,7 @@
 #include "game/combat/PlayerController.h"
 #include "game/lobby/PlayerLobbySpawner.h"
 #include "game/progress/CharacterDataHelper.h"
+#include "game/progress/CompactNumber.h"
 #include "game/progress/GameStateService.h"
 
 #include "engine/core/CompositeFormat.h"
@@ -132,7 +133,7 @@ void CharacterInfo::SetInfo(const engine::AssetRef<CharacterData>& characterData
 
     levelSubscription_ = characterGameState->Level().Subscribe(
         [this](const std::int32_t& level)
-        { engine::SetLabelText(levelText, std::to_string(static_cast<std::int64_t>(level) + 1)); });
+        { engine::SetLabelText(levelText, CompactNumber(static_cast<std::int64_t>(level) + 1, LevelDigits)); });
 
     engine::SetObjectActive(selectButton, true);
     engine::Button* upgrade = upgradeButton.Get();
@@ -166,7 +167,7 @@ void CharacterInfo::SetInfo(const engine::AssetRef<CharacterData>& characterData
         engine::SetObjectActive(upgradeCost, true);
         // A next step exists, so level indexes an entry of the table.
         engine::SetLabelText(upgradeCostText,
-                             std::to_string(hero.Levels[static_cast<std::size_t>(level)].MoneyCount));
+                             CompactNumber(hero.Levels[static_cast<std::size_t>(level)].MoneyCount));
     }
     else
     {

@@ -34,6 +34,8 @@ class PlayerLobbySpawner;
 class CharacterInfo final : public engine::Component
 {
   public:
+    // A level badge is small and round: levels past four digits show as 100K, 2.1B.
+    static constexpr int LevelDigits = 4;
     engine::Ref<engine::Slider> attackSlider;
     engine::Ref<engine::Slider> attackUpgradeSlider;
     engine::Ref<engine::TextLabel> attackText;

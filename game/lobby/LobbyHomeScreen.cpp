@@ -1,5 +1,6 @@
 #include "game/lobby/LobbyHomeScreen.h"
 
+#include "game/progress/CompactNumber.h"
 #include "game/progress/GameStateService.h"
 #include "game/progress/RewardService.h"
 #include "game/progress/SceneSwitch.h"
@@ -57,7 +58,7 @@ void LobbyHomeScreen::ShowEnergy(int energy)
     const std::int32_t maxEnergy = gameStateService->Config().MaxEnergy;
     if (engine::TextLabel* label = energyLabel.Get())
     {
-        label->text = engine::CompositeFormat::Format("{0}/{1}", energy, maxEnergy);
+        label->text = CompactNumber(energy) + "/" + CompactNumber(maxEnergy);
     }
     if (engine::Slider* slider = energySlider.Get())
     {
@@ -78,7 +79,7 @@ void LobbyHomeScreen::ShowStars()
     const bool roadDone = levelCount > 0 && level >= levelCount;
     if (engine::TextLabel* label = starsLabel.Get())
     {
-        label->text = roadDone ? starRoadCompleteText : engine::CompositeFormat::Format("{0}/{1}", stars, span);
+        label->text = roadDone ? starRoadCompleteText : CompactNumber(stars) + "/" + CompactNumber(span);
     }
     if (engine::Slider* slider = starsSlider.Get())
     {
@@ -86,7 +87,7 @@ void LobbyHomeScreen::ShowStars()
     }
     if (engine::TextLabel* label = starRoadLevelLabel.Get())
     {
-        label->text = engine::CompositeFormat::Format("{0}", roadDone ? levelCount : level + 1);
+        label->text = CompactNumber(roadDone ? levelCount : static_cast<std::int64_t>(level) + 1);
     }
 }
 

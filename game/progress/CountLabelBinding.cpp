@@ -1,5 +1,7 @@
 #include "game/progress/CountLabelBinding.h"
 
+#include "game/progress/CompactNumber.h"
+
 #include "engine/ui/TextLabel.h"
 
 #include <string>
@@ -15,7 +17,7 @@ engine::Subscription BindCountLabel(const engine::ReadOnlyValue<std::int32_t>& v
         {
             if (engine::TextLabel* text = label.Get())
             {
-                text->text = std::to_string(count);
+                text->text = CompactNumber(count);
             }
         });
 }

@@ -1,6 +1,7 @@
 #include "game/progress/StarRoadLevelPanel.h"
 
 #include "game/progress/AmountRewardModel.h"
+#include "game/progress/CompactNumber.h"
 #include "game/progress/CharacterCardRewardModel.h"
 #include "game/progress/GameStateService.h"
 #include "game/progress/RewardIconsRepository.h"
@@ -25,7 +26,7 @@ void StarRoadLevelPanel::Init(GameStateService& gameStateService, std::int32_t l
 
     engine::SetLabelText(LevelLabel, std::to_string(level + 1));
     engine::SetLabelText(RequiredStarsCountLabel,
-                         std::to_string(levels[static_cast<size_t>(level)].StarCount));
+                         CompactNumber(levels[static_cast<size_t>(level)].StarCount));
     ShowReward(gameStateService, level);
 
     engine::Ref<GameStateService> store(gameStateService);
@@ -61,7 +62,7 @@ void StarRoadLevelPanel::ShowReward(const GameStateService& gameStateService, st
     {
         const auto* amount = dynamic_cast<const AmountRewardModel*>(reward.get());
         const std::optional<std::int32_t> count = amount ? amount->Count() : std::nullopt;
-        engine::SetLabelText(RewardCountLabel, count ? std::to_string(*count) : std::string());
+        engine::SetLabelText(RewardCountLabel, count ? CompactNumber(*count) : std::string());
         engine::ShowPicture(RewardIcon,
                             icons ? icons->GetIconForReward(reward->Icon().value_or(type)) : std::nullopt);
     }

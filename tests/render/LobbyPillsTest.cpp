@@ -1,6 +1,7 @@
 // The lobby's numbers with the largest values a player can hold there, laid out with the real font at the
 // sizes the lobby draws them: every one stays on one line inside its pill and is still big enough to read.
 #include "game/lobby/CharacterCard.h"
+#include "game/lobby/CharacterInfo.h"
 #include "game/progress/GameStateService.h"
 #include "game/progress/RunStartup.h"
 #include "game/progress/StarRoadLevelPanel.h"
@@ -18,27 +19,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-// Seven-digit stars, rewards and counts everywhere the lobby shows them.
-const std::string kBigRoad = R"({
-  "MaxEnergy": 9999999,
+// The largest numbers everywhere the lobby shows them: seven digits (shown in full), and the ends
+// of what the store can hold (shown as 2.1B and -2.1B).
+std::string BigRoad(const std::string& big)
+{
+    return R"({
+  "MaxEnergy": )" + big + R"(,
   "StarRoadLevels": [
-    {"StarCount": 0, "Reward": {"RewardType": "coins", "Count": 9999999}},
-    {"StarCount": 9999999, "Reward": {"RewardType": "crystals", "Count": 9999999}}
+    {"StarCount": 0, "Reward": {"RewardType": "coins", "Count": )" + big + R"(}},
+    {"StarCount": )" + big + R"(, "Reward": {"RewardType": "crystals", "Count": )" + big + R"(}}
   ]
 })";
+}
 
-const std::string kBigProgress = R"({
-  "Coins": 9999999, "Crystals": 9999999, "Energy": 9999999, "TotalStarCount": 9999998,
+std::string BigProgress(const std::string& big, const std::string& below)
+{
+    return R"({
+  "Coins": )" + big + R"(, "Crystals": )" + big + R"(, "Energy": )" + big + R"(, "TotalStarCount": )" + below + R"(,
   "StarRoadReceivedRewards": [0],
-  "CharactersProgress": [{"Id": "warrior", "StarCount": 9999999, "TokensCount": 0, "Level": 0, "HasBeenSeen": true}],
+  "CharactersProgress": [{"Id": "warrior", "StarCount": )" + big + R"(, "TokensCount": 0, "Level": 0, "HasBeenSeen": true}],
   "SelectedCharacter": "warrior"
 })";
+}
 
 struct Pill
 {
@@ -52,15 +61,14 @@ engine::UiRect RectOf(const engine::SceneObject& object)
     return object.GetComponent<engine::RectTransform>()->CanvasRect();
 }
 
-void ExpectFits(const engine::FontAtlas& font, const Pill& c)
+void ExpectFits(const engine::FontAtlas& font, const Pill& c, const std::string& shown)
 {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.label, nullptr);
     ASSERT_NE(c.pill, nullptr);
     const engine::TextLabel* label = c.label->GetComponent<engine::TextLabel>();
     ASSERT_NE(label, nullptr);
-    ASSERT_NE(label->text.find("9999999"), std::string::npos)
-        << "the case shows its largest number: " << label->text;
+    ASSERT_NE(label->text.find(shown), std::string::npos) << "the case shows its largest number: " << label->text;
     const engine::UiRect box = RectOf(*c.label);
     const engine::UiRect pill = RectOf(*c.pill);
 
@@ -89,15 +97,27 @@ void ExpectFits(const engine::FontAtlas& font, const Pill& c)
     EXPECT_GT(height, 0.3f * box.height) << "still big enough to read";
 }
 
-TEST(LobbyPills, NumbersUpToSevenDigitsFitTheirPills)
+struct BigCase
+{
+    const char* big;
+    const char* below; // the star total, one under the second level
+    const char* shown;
+};
+
+class LobbyPills : public ::testing::TestWithParam<BigCase>
+{
+};
+
+TEST_P(LobbyPills, TheLargestNumbersTheStoreCanHoldFitTheirPills)
 {
     std::string error;
     std::shared_ptr<const engine::FontAtlas> font =
         engine::FontAtlas::Shared(engine::FontAtlas::kDefaultFont, error);
     ASSERT_TRUE(font) << error;
 
-    std::unique_ptr<game::test::GameDevice> device = game::test::GameDevice::WithConfiguration(kBigRoad);
-    device->Prefs().SetString(game::GameStateService::ProgressKey, kBigProgress);
+    std::unique_ptr<game::test::GameDevice> device =
+        game::test::GameDevice::WithConfiguration(BigRoad(GetParam().big));
+    device->Prefs().SetString(game::GameStateService::ProgressKey, BigProgress(GetParam().big, GetParam().below));
     auto world = device->NewWorld(engine::AnalyticsOptions{.checkNeverFinishes = true});
     ASSERT_EQ(game::RunStartup(*world), 0);
     world->RunFrames(1);
@@ -138,8 +158,55 @@ TEST(LobbyPills, NumbersUpToSevenDigitsFitTheirPills)
     ASSERT_EQ(rows, 2u);
     for (const Pill& c : cases)
     {
-        ExpectFits(*font, c);
+        ExpectFits(*font, c, GetParam().shown);
     }
 }
+
+// A hero's level as large as the store holds: inside its round badge, and clear of the hero's name.
+TEST(LobbyHeroLevel, TheLargestLevelsStayInTheirBadgeAndOffTheName)
+{
+    std::string error;
+    std::shared_ptr<const engine::FontAtlas> font =
+        engine::FontAtlas::Shared(engine::FontAtlas::kDefaultFont, error);
+    ASSERT_TRUE(font) << error;
+    for (const auto& [level, shown] : {std::pair{"99999", "100K"}, std::pair{"2147483646", "2.1B"}})
+    {
+        SCOPED_TRACE(shown);
+        game::test::GameDevice device;
+        device.Prefs().SetString(game::GameStateService::ProgressKey,
+                                 std::string(R"({"CharactersProgress": [{"Id": "warrior", "StarCount": 0, "TokensCount": 0, "Level": )") +
+                                     level + R"(, "HasBeenSeen": true}], "SelectedCharacter": "warrior"})");
+        auto world = device.NewWorld(engine::AnalyticsOptions{.checkNeverFinishes = true});
+        ASSERT_EQ(game::RunStartup(*world), 0);
+        world->RunFrames(1);
+        engine::UiDriver ui(*world);
+        ASSERT_TRUE(ui.Click("Canvas/BottomBar/HeroesTabButton"));
+        world->RunFor(1.0);
+        engine::Canvas::ForceUpdateAllCanvases(*world);
+        const game::CharacterInfo* info = world->FindFirst<game::CharacterInfo>();
+        ASSERT_NE(info, nullptr);
+        ASSERT_TRUE(info->levelText && info->classNameText);
+        const engine::SceneObject* label = &info->levelText->Object();
+        const engine::SceneObject* name = &info->classNameText->Object();
+        ExpectFits(*font, {"level badge", label, label->GetTransform().Parent() ? &label->GetTransform().Parent()->Object() : nullptr},
+                   shown);
+        const engine::TextLabel* text = label->GetComponent<engine::TextLabel>();
+        engine::TextStyle style;
+        style.size = text->fontSize;
+        style.shrinkToFit = text->shrinkToFit;
+        const engine::UiRect box = RectOf(*label);
+        const engine::TextBlock block = engine::LayoutText(*font, {{text->text}}, style, {box.width, box.height});
+        float right = -1e9f;
+        for (const engine::PlacedGlyph& g : block.glyphs)
+        {
+            right = std::max(right, g.max.x);
+        }
+        EXPECT_LE(box.x + right, RectOf(*name).x) << "the level ends before the name begins";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BigNumbers, LobbyPills,
+                         ::testing::Values(BigCase{"9999999", "9999998", "9999999"},
+                                           BigCase{"2147483647", "2147483646", "2.1B"}));
 
 } // namespace

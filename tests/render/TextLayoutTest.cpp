@@ -138,6 +138,47 @@ TEST(TextLayout, LongTextWrapsAtSpacesAndNewlinesAlwaysBreak)
     EXPECT_EQ(LayoutText(Font(), {LayoutRun{"one two three"}}, style, glm::vec2(10, 200)).lines, 1);
 }
 
+// Wrapping never leaves a paragraph's last word alone on its line when the word before it can go
+// down with it: "strikes on its / own / at anything in reach." reads "strikes on / its own / ...".
+TEST(TextLayout, WrappingLeavesNoParagraphsLastWordAlone)
+{
+    TextStyle style;
+    style.size = 40.0f;
+    style.align = {0.0f, 0.0f};
+    auto width = [&](std::string_view text) {
+        TextStyle one = style;
+        one.wrap = false;
+        return engine::LayoutText(Font(), {{text}}, one, {0, 0}).size.x;
+    };
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        float box;
+        std::vector<std::u32string> lines;
+    };
+    const Case cases[] = {
+        {"the lone word takes the one before it down", "strikes on its own\nat anything",
+         width("strikes on its") + 2.0f, {U"strikes on", U"its own", U"at anything"}},
+        {"so does the text's last paragraph", "at anything in reach now", width("at anything in reach") + 2.0f,
+         {U"at anything in", U"reach now"}},
+        {"a line above of one word keeps it", "extraordinary it", width("extraordinary") + 2.0f,
+         {U"extraordinary", U"it"}},
+        {"a pair too wide for the box stays apart", "a bb cccccccccc dddddddddd", width("a bb cccccccccc") + 2.0f,
+         {U"a bb cccccccccc", U"dddddddddd"}},
+        {"a short last line of two words is left alone", "one two three four five", width("one two three") + 2.0f,
+         {U"one two three", U"four five"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const engine::TextBlock block = engine::LayoutText(Font(), {{c.text}}, style, {c.box, 1000.0f});
+        EXPECT_EQ(block.lineText, c.lines);
+        EXPECT_LE(block.size.x, c.box);
+        EXPECT_EQ(block.lines, static_cast<int>(c.lines.size()));
+    }
+}
+
 TEST(TextLayout, AlignmentPlacesTheBlockInTheBox)
 {
     const glm::vec2 box(400, 200);

@@ -271,7 +271,7 @@ TEST_F(CompoundBodyTest, ACollidersPlaceFollowsEverythingAboveIt)
     StepOnce(world);
     EXPECT_EQ(Take(journal), (Journal{"Zone exit Probe"}));
 
-    // Deeper than the three levels kept: the top of a four-level chain moves it.
+    // A four-level chain: its top moves it.
     SceneObject& root = world.CreateObject("Root");
     top.GetTransform().SetParent(&root.GetTransform(), false);
     probe.GetTransform().SetLocalPosition({});
@@ -280,6 +280,14 @@ TEST_F(CompoundBodyTest, ACollidersPlaceFollowsEverythingAboveIt)
     root.GetTransform().SetPosition({5, 0, 0});
     StepOnce(world);
     EXPECT_EQ(Take(journal), (Journal{"Zone exit Probe"}));
+
+    // Moved back and read by someone else (the camera, the game) before the
+    // step: the place worked out in between is still a change to physics.
+    root.GetTransform().SetPosition({});
+    (void)probe.GetTransform().Position();
+    (void)probe.GetTransform().LocalToWorld();
+    StepOnce(world);
+    EXPECT_EQ(Take(journal), (Journal{"Zone enter Probe"}));
 }
 
 } // namespace

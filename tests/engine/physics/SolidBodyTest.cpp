@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace engine;
 using namespace physicstest;
@@ -170,6 +171,52 @@ TEST_F(SolidBodyTest, PushesStayOnTheGroundPlane)
     // Clear when the XZ distance reaches sqrt(1 - 0.36) = 0.8.
     EXPECT_NEAR(std::abs(p.x), 0.8f, 1e-3f);
     EXPECT_EQ(post.GetTransform().Position(), glm::vec3(0.0f));
+}
+
+// The physics step keeps its list of colliders while the tree stands still;
+// plain fields written between steps must still change who pushes whom.
+TEST(KeptPartsTest, RolesFollowPlainFieldsAndSwitchesBetweenSteps)
+{
+    RegisterPhysicsTypes();
+    struct Case
+    {
+        const char* what;
+        std::function<void(SceneObject& other)> change;
+        bool firstMoves;
+        bool otherMoves;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](SceneObject&) {}, true, true},
+        {"its body no longer solid", [](SceneObject& o) { o.GetComponent<RigidBody>()->solid = false; }, false,
+         false},
+        {"its body switched off", [](SceneObject& o) { o.GetComponent<RigidBody>()->SetEnabled(false); }, true,
+         false},
+        {"its collider made a trigger", [](SceneObject& o) { o.GetComponent<SphereCollider>()->isTrigger = true; },
+         false, false},
+        {"its collider switched off and on",
+         [](SceneObject& o)
+         {
+             o.GetComponent<SphereCollider>()->SetEnabled(false);
+             o.GetComponent<SphereCollider>()->SetEnabled(true);
+         },
+         true, true},
+    };
+    for (const Case& c : cases)
+    {
+        World world;
+        world.AddSystem<PhysicsSystem>(world);
+        SceneObject& first = MakeSphere(world, "First", {0, 0, 0}, 0.5f, false, Solid::Body);
+        SceneObject& other = MakeSphere(world, "Other", {3, 0, 0}, 0.5f, false, Solid::Body);
+        for (int step = 0; step < 3; ++step)
+        {
+            StepOnce(world);
+        }
+        c.change(other);
+        other.GetTransform().SetPosition({0.6f, 0, 0});
+        StepOnce(world);
+        EXPECT_EQ(first.GetTransform().Position().x != 0.0f, c.firstMoves) << c.what;
+        EXPECT_EQ(other.GetTransform().Position().x != 0.6f, c.otherMoves) << c.what;
+    }
 }
 
 TEST_F(SolidBodyTest, TweenedObjectsWithoutBodyArePushedOutOfButDoNotPush)

@@ -236,6 +236,43 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/Bad.json: /objects/0/components/0/spawn: invalid template name \"../secret\""}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Files are parsed once per process, but what a load builds must always be
+// what the file on disk says now: edits between loads, and two asset folders
+// with files of the same names, each read as they are.
+TEST(SceneFiles, EveryLoadBuildsWhatTheFileSaysNow)
+{
+    testsupport::TempDir dir;
+    testsupport::TempDir copy;
+    World world{WorldSettings{.assetDir = dir.Path()}};
+    World other{WorldSettings{.assetDir = copy.Path()}};
+    auto only = [](World& w, const char* name) { return w.FindByPath(name) != nullptr; };
+
+    dir.Write("scenes/Room.json", R"({"objects": [{"name": "First"}]})");
+    copy.Write("scenes/Room.json", R"({"objects": [{"name": "Copied"}]})");
+    ASSERT_TRUE(world.LoadScene("Room").ok);
+    ASSERT_TRUE(other.LoadScene("Room").ok);
+    EXPECT_TRUE(only(world, "First"));
+    EXPECT_TRUE(only(other, "Copied"));
+    EXPECT_FALSE(only(other, "First"));
+
+    dir.Write("scenes/Room.json", R"({"objects": [{"name": "Edited"}]})");
+    ASSERT_TRUE(world.LoadScene("Room").ok);
+    EXPECT_TRUE(only(world, "Edited"));
+    EXPECT_FALSE(only(world, "First"));
+
+    dir.Write("scenes/Room.json", R"({"objects": [)");
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        const LoadResult broken = world.LoadScene("Room");
+        EXPECT_FALSE(broken.ok) << "attempt " << attempt;
+        EXPECT_NE(broken.error.find("scenes/Room.json: /: invalid JSON"), std::string::npos) << broken.error;
+    }
+
+    dir.Write("scenes/Room.json", R"({"objects": [{"name": "First"}]})");
+    ASSERT_TRUE(world.LoadScene("Room").ok);
+    EXPECT_TRUE(only(world, "First"));
+}
+
 TEST(SceneFiles, MissingSceneFileIsAnErrorNotACrash)
 {
     testsupport::TempDir dir;

@@ -371,12 +371,34 @@ TEST(Transforms, WorldPlacesFollowEveryWriteAboveAnObjectAfterItWasRead)
         leaf.SetLocalPosition({0, 0, 1});
         ASSERT_TRUE(Near(leaf.Position(), {5, 0, 2}));
         ASSERT_TRUE(Near(mid.TransformPoint({0, 0, 0}), {5, 0, 1}));
+        const uint64_t stampBefore = leaf.ChangeStamp();
         c.change(root, mid, leaf, world);
+        EXPECT_NE(leaf.ChangeStamp(), stampBefore) << c.what << ": physics would keep the old place";
         EXPECT_TRUE(Near(leaf.Position(), c.leaf)) << c.what;
         EXPECT_TRUE(Near(leaf.TransformPoint({0, 0, 0}), c.leaf)) << c.what;
         EXPECT_TRUE(Near(world.CreateObject("New", &leaf).GetTransform().Position(), c.leaf))
             << c.what << ": an object made below afterwards";
     }
+}
+
+TEST(Transforms, ChangeStampHoldsThroughReadsAndWritesElsewhere)
+{
+    World world;
+    Transform& root = world.CreateObject("Root").GetTransform();
+    Transform& leaf = world.CreateObject("Leaf", &root).GetTransform();
+    Transform& other = world.CreateObject("Other", &root).GetTransform();
+    leaf.SetLocalPosition({0, 0, 1});
+    const uint64_t stamp = leaf.ChangeStamp();
+    (void)leaf.Position();
+    (void)leaf.LocalToWorld();
+    (void)root.Rotation();
+    other.SetLocalPosition({3, 0, 0});
+    (void)other.Position();
+    world.CreateObject("Below", &leaf);
+    EXPECT_EQ(leaf.ChangeStamp(), stamp);
+    // A write of the same value still counts: the stamp does not look at values.
+    root.SetLocalPosition(root.LocalPosition());
+    EXPECT_NE(leaf.ChangeStamp(), stamp);
 }
 
 TEST(Transforms, LookAlongAndSiblingMoves)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace engine;
 
 namespace
@@ -13,7 +15,7 @@ namespace
 
 class LayoutGroupTest : public ::testing::Test
 {
-  protected:
+  public:
     LayoutGroupTest()
     {
         column = &t.Box("Column", 100, 100, 400, 1000);
@@ -108,6 +110,52 @@ TEST_F(LayoutGroupTest, ThePassFollowsGroupsMadeMovedOrSwitchedOffSinceTheLastOn
     layout->SetEnabled(true);
     t.ui->UpdateLayouts();
     EXPECT_NEAR(items[0]->CanvasRect().x, 120, 1e-3f) << "and places again once switched on";
+}
+
+// A canvas that settled is not laid out again until something the groups
+// read changes: every such change, made between two passes with the tree as
+// it was, must show in the next pass.
+TEST_F(LayoutGroupTest, ASettledCanvasIsLaidOutAgainAfterAnyChangeItsGroupsRead)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(LayoutGroupTest&)> change;
+        glm::vec2 topLeftOfB;
+    };
+    const Case cases[] = {
+        {"nothing", [](LayoutGroupTest&) {}, {120, 190}},
+        {"the first child grew", [](LayoutGroupTest& f) { f.items[0]->sizeDelta.y = 100; }, {120, 240}},
+        {"the second child dragged away", [](LayoutGroupTest& f) { f.items[1]->anchoredPosition = {5, 5}; },
+         {120, 190}},
+        {"the spacing", [](LayoutGroupTest& f) { f.layout->spacing = 30; }, {120, 210}},
+        {"the padding", [](LayoutGroupTest& f) { f.layout->padding.x = 50; }, {150, 190}},
+        {"the alignment", [](LayoutGroupTest& f) { f.layout->childAlignment = UiAlignment::UpperRight; },
+         {280, 190}},
+        {"the group's own place",
+         [](LayoutGroupTest& f) { f.column->GetComponent<RectTransform>()->anchoredPosition.x = 300; },
+         {320, 190}},
+        {"the screen", [](LayoutGroupTest& f) { f.t.ui->SetScreenSize({540, 960}); }, {120, 190}},
+    };
+    RectTransform& columnRect = *column->GetComponent<RectTransform>();
+    for (const Case& c : cases)
+    {
+        // Back to the fixture's values, settled by two passes.
+        items[0]->sizeDelta = {100, 50};
+        layout->spacing = 10;
+        layout->padding = {20, 30, 20, 30};
+        layout->childAlignment = UiAlignment::UpperLeft;
+        columnRect.anchoredPosition = {100, 100};
+        t.ui->SetScreenSize({1080, 1920});
+        t.ui->UpdateLayouts();
+        t.ui->UpdateLayouts();
+        ASSERT_NEAR(items[1]->CanvasRect().y, 190, 1e-3f) << c.what;
+        c.change(*this);
+        t.ui->UpdateLayouts();
+        const UiRect b = items[1]->CanvasRect();
+        EXPECT_NEAR(b.x, c.topLeftOfB.x, 1e-3f) << c.what;
+        EXPECT_NEAR(b.y, c.topLeftOfB.y, 1e-3f) << c.what;
+    }
 }
 
 TEST_F(LayoutGroupTest, ControlsChildSizesAndFitsItsOwnHeight)
