@@ -66,6 +66,14 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
                 error = std::string(arg) + " needs a value";
                 return std::nullopt;
             }
+            // No value of ours starts with "--": taken as one, an option left out before another
+            // would swallow it and the error would fall on the wrong word.
+            const std::string_view next = argv[i + 1];
+            if (next.starts_with("--"))
+            {
+                error = std::string(arg) + " needs a value, not the option " + std::string(next);
+                return std::nullopt;
+            }
             return std::string(argv[++i]);
         };
         if (arg == "--headless")
@@ -213,7 +221,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             {
                 if (!ParseNumber(*v, options.seed))
                 {
-                    error = "--seed needs a whole number, not \"" + *v + "\"";
+                    // The seed is unsigned: -5 would wrap round to a seed nobody asked for.
+                    error = "--seed needs a whole number from 0, not \"" + *v + "\"";
                     return std::nullopt;
                 }
             }

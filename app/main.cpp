@@ -61,6 +61,32 @@ int RunBot(engine::World& world, const app::AppOptions& options)
     return status;
 }
 
+// A save that failed must not pass unseen in any mode. The log says each cause once as it happens
+// and the bot's lines carry them, but the bot's log is off the screen: its run's end names each cause
+// on stderr, any other run's end counts them, and the exit status is non-zero either way.
+int ReportFailedSaves(engine::Preferences& prefs, const app::AppOptions& options, int status)
+{
+    prefs.Flush();
+    if (prefs.FailedSaveCount() == 0)
+    {
+        return status;
+    }
+    if (options.bot)
+    {
+        for (const engine::Preferences::SaveFailure& failure : prefs.SaveFailures())
+        {
+            std::fprintf(stderr, "starbadge: %s could not be saved (%zu tr%s): %s\n", prefs.FilePath().c_str(),
+                         failure.count, failure.count == 1 ? "y" : "ies", failure.cause.c_str());
+        }
+    }
+    else
+    {
+        std::fprintf(stderr, "starbadge: %zu tr%s to save %s failed; what they held is lost\n", prefs.FailedSaveCount(),
+                     prefs.FailedSaveCount() == 1 ? "y" : "ies", prefs.FilePath().c_str());
+    }
+    return status != 0 ? status : 1;
+}
+
 int Play(engine::World& world, const app::AppOptions& options, const engine::InputScript* script)
 {
     if (options.screenshot)
@@ -233,7 +259,7 @@ int Run(app::AppOptions options)
                          options.record->c_str());
         }
     }
-    return status;
+    return ReportFailedSaves(*settings.preferences, options, status);
 }
 
 } // namespace

@@ -338,14 +338,20 @@ std::vector<game::BotMatchRecord> PlayBotMatches(engine::World& world, int match
     {
         throw std::runtime_error("the game did not start");
     }
-    game::BotMatchRunner runner(world, {.matches = matches, .seed = 1, .hero = hero},
-                                [](const std::string&) {});
+    std::vector<game::BotMatchRecord> records;
+    game::BotMatchRunner runner(
+        world,
+        {.matches = matches,
+         .seed = 1,
+         .hero = hero,
+         .onRecord = [&records](const game::BotMatchRecord& record) { records.push_back(record); }},
+        [](const std::string&) {});
     std::string error;
     if (runner.Run(error) != 0)
     {
         throw std::runtime_error("the bot's run failed: " + error);
     }
-    return runner.Records();
+    return records;
 }
 
 std::string Describe(const game::BotMatchRecord& record, uint64_t checksum)

@@ -2,10 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/serial/FindDuplicateKey.h"
 #include "engine/serial/OverflowingNumbers.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <vector>
@@ -81,6 +83,11 @@ void Preferences::Load()
         if (!document.is_object())
         {
             fault = fmt::format("expected a JSON object, found {}", document.type_name());
+        }
+        else if (const std::optional<std::string> repeat = FindDuplicateKey(read.contents))
+        {
+            // Which of the two values the player meant is anyone's guess: keep both, aside.
+            fault = fmt::format("the key at {} appears twice", *repeat);
         }
         else
         {
@@ -254,12 +261,7 @@ bool Preferences::Flush()
     }
     if (writeBlocked_)
     {
-        if (!writeBlockedLogged_)
-        {
-            writeBlockedLogged_ = true;
-            Log::Format("Preferences {}: not saved, the file on disk could not be read or moved aside",
-                        path_.string());
-        }
+        NoteFailedSave("the file on disk could not be read or moved aside");
         return false;
     }
     std::optional<std::string> error = CreateDirectories(dataDir_, kDirectoryMode);
@@ -269,18 +271,28 @@ bool Preferences::Flush()
     }
     if (error)
     {
-        // The frame loop flushes every frame; say it once, not sixty times a second.
-        if (*error != lastWriteError_)
-        {
-            Log::Format("Preferences {}: could not save: {}", path_.string(), *error);
-            lastWriteError_ = *error;
-        }
+        NoteFailedSave(*error);
         return false;
     }
-    lastWriteError_.clear();
     dirty_ = false;
     ++diskChanges_;
     return true;
+}
+
+void Preferences::NoteFailedSave(const std::string& cause)
+{
+    ++failedSaves_;
+    // The frame loop flushes every frame: each cause is said once, not sixty times a second, and
+    // not again when it comes back after another.
+    auto known = std::find_if(saveFailures_.begin(), saveFailures_.end(),
+                              [&](const SaveFailure& failure) { return failure.cause == cause; });
+    if (known != saveFailures_.end())
+    {
+        ++known->count;
+        return;
+    }
+    saveFailures_.push_back(SaveFailure{.cause = cause, .count = 1});
+    Log::Format("Preferences {}: could not save: {}", path_.string(), cause);
 }
 
 } // namespace engine

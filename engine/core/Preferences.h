@@ -10,7 +10,7 @@
 // the old or the new state, never a torn one.
 //
 // Loading bad data never loses it:
-// - a file that does not parse or is not a JSON object is moved aside to
+// - a file that does not parse, is not a JSON object or has a key twice is moved aside to
 //   "preferences.json.corrupt-<UTC timestamp>" and the store starts empty;
 // - a file whose values are fine except some of the wrong kind (not a string,
 //   not an integer that fits in 64 bits) keeps the good keys: the original is
@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine
 {
@@ -60,13 +61,23 @@ class Preferences
     void DeleteAll();
 
     // Writes the file now if anything changed since the last write. Returns
-    // false if the write failed (logged once per distinct failure; the store
+    // false if the write failed (logged once per distinct cause; the store
     // stays dirty and the next Flush tries again).
     bool Flush();
     bool IsDirty() const { return dirty_; }
     // How many times this store has changed the data directory (a write, a file moved aside): a
     // storage that must be told to keep what was written (the browser's) watches it.
     uint64_t DiskChanges() const { return diskChanges_; }
+
+    // Every cause a save failed with, in the order each was first met, and how
+    // often; a run that must not end quietly after a lost save reads them.
+    struct SaveFailure
+    {
+        std::string cause;
+        std::size_t count = 0;
+    };
+    const std::vector<SaveFailure>& SaveFailures() const { return saveFailures_; }
+    std::size_t FailedSaveCount() const { return failedSaves_; }
 
     const std::filesystem::path& FilePath() const { return path_; }
     // What the file would hold now: every key and value, as one JSON object.
@@ -77,6 +88,7 @@ class Preferences
 
     void Load();
     void SetValue(std::string_view key, Value value);
+    void NoteFailedSave(const std::string& cause);
     std::string Serialize() const;
 
     std::filesystem::path dataDir_;
@@ -86,9 +98,9 @@ class Preferences
     // Set when the file on disk could not be read or moved aside: writing
     // would replace data we never looked at.
     bool writeBlocked_ = false;
-    bool writeBlockedLogged_ = false;
-    std::string lastWriteError_;
     uint64_t diskChanges_ = 0;
+    std::vector<SaveFailure> saveFailures_;
+    std::size_t failedSaves_ = 0;
 };
 
 } // namespace engine

@@ -542,7 +542,7 @@ void PhysicsSystem::ResolveSolids()
     // anything above it was pushed. A few pushes are looked up on the way up;
     // with many, every such collider is placed again.
     constexpr size_t kPushesLookedUp = 8;
-    auto underPush = [this, kPushesLookedUp](const Transform& start)
+    auto underPush = [this](const Transform& start)
     {
         if (pushedTransforms_.size() > kPushesLookedUp)
         {

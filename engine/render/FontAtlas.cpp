@@ -1,5 +1,6 @@
 #include "engine/render/FontAtlas.h"
 
+#include "engine/core/FontFileCheck.h"
 #include "engine/core/StateHash.h"
 #include "engine/render/FontAtlasCache.h"
 
@@ -90,11 +91,13 @@ bool FontAtlas::Bake(const std::filesystem::path& file, std::string& error)
         return false;
     }
     fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // stb_truetype trusts every offset in the file, so nothing reaches it unchecked.
+    const std::string fault = FontFileCheck::Fault(fontData_);
     auto info = std::make_shared<stbtt_fontinfo>();
-    if (fontData_.empty() ||
+    if (!fault.empty() ||
         !stbtt_InitFont(info.get(), fontData_.data(), stbtt_GetFontOffsetForIndex(fontData_.data(), 0)))
     {
-        error = file.string() + ": not a TrueType font";
+        error = file.string() + ": not a TrueType font" + (fault.empty() ? "" : " (" + fault + ")");
         return false;
     }
     fontInfo_ = info;

@@ -64,7 +64,7 @@ class Random;
 class RoutineScheduler;
 class TextResources;
 
-class World : private ObjectStaging
+class World final : private ObjectStaging
 {
 public:
     explicit World(WorldSettings settings = {});

@@ -66,6 +66,11 @@ class ReadContext
     const std::string& File() const { return file_; }
     bool Strict() const { return mode_ == ReadMode::Strict; }
     ReadMode Mode() const { return mode_; }
+    // For a lenient reader of a stored document that must not lose data quietly: records then note a
+    // field that is absent (other than an optional one) and a key no field reads as errors, since the
+    // next save would write the field's default in its place or leave the key out.
+    void ReportDropped() { reportDropped_ = true; }
+    bool ReportsDropped() const { return reportDropped_; }
 
     // Notes an error about the value at the current path.
     void Fail(std::string message);
@@ -80,6 +85,7 @@ class ReadContext
   private:
     std::string file_;
     ReadMode mode_;
+    bool reportDropped_ = false;
     std::string path_;
     std::size_t depth_ = 0;
     std::vector<ReadError> errors_;

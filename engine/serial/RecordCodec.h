@@ -17,7 +17,8 @@
 // and optionals like any other value.
 //
 // Reading: a key absent from the object keeps the field's current value (the
-// struct's default). Lenient readers match keys with FindKey, ignore unknown
+// struct's default); a context that ReportsDropped() notes that, and each key no
+// field reads, as an error. Lenient readers match keys with FindKey, ignore unknown
 // keys, and treat null for a field that is not an optional as absent, since old
 // progress documents wrote null for "never set". Strict readers match keys
 // exactly and report each unknown key at the object's path as
@@ -77,6 +78,7 @@ template <class R> class RecordCodec
         Entry entry;
         entry.name = std::move(name);
         entry.seesNull = detail::kIsJsonOptional<T>;
+        entry.optional = detail::kIsJsonOptional<T>;
         entry.read = [member](const nlohmann::json& json, R& record, ReadContext& context)
         { return JsonTraits<T>::Read(json, record.*member, context); };
         entry.write = [member](nlohmann::ordered_json& out, const R& record)
@@ -95,6 +97,7 @@ template <class R> class RecordCodec
         Entry entry;
         entry.name = std::move(name);
         entry.seesNull = true;
+        entry.optional = detail::kIsJsonOptional<T>;
         entry.read =
             [member, read = std::move(read)](const nlohmann::json& json, R& record, ReadContext& context)
         { return static_cast<bool>(read(json, record.*member, context)); };
@@ -177,12 +180,23 @@ template <class R> class RecordCodec
         {
             ok = ReportUnknownKeys(json, context);
         }
+        const bool reportDropped = !context.Strict() && context.ReportsDropped();
+        std::unordered_set<std::string_view> readKeys;
         for (const Entry& field : fields_)
         {
             const KeyMatch match = FindKeyMatch(json, field.name, context.Mode());
             if (!match)
             {
+                if (reportDropped && !field.optional)
+                {
+                    context.Fail("no \"" + field.name + "\"; read as its default");
+                    ok = false;
+                }
                 continue;
+            }
+            if (reportDropped)
+            {
+                readKeys.insert(match.key);
             }
             if (match.value->is_null() && !context.Strict() && !field.seesNull)
             {
@@ -191,6 +205,17 @@ template <class R> class RecordCodec
             // The path names the key as the document spells it.
             auto scope = context.Enter(match.key);
             ok = field.read(*match.value, record, context) && ok;
+        }
+        if (reportDropped)
+        {
+            for (const auto& item : json.items())
+            {
+                if (!readKeys.contains(item.key()))
+                {
+                    context.Fail("the key \"" + item.key() + "\" is not one this record has; it is dropped");
+                    ok = false;
+                }
+            }
         }
         return ok;
     }
@@ -213,6 +238,7 @@ template <class R> class RecordCodec
     {
         std::string name;
         bool seesNull = false;
+        bool optional = false; // absent reads as "never set", which loses nothing
         std::function<bool(const nlohmann::json&, R&, ReadContext&)> read;
         std::function<void(nlohmann::ordered_json&, const R&)> write;
     };

@@ -39,6 +39,7 @@ std::span<const FuzzTarget> FuzzTargets()
         {"animator", CheckAnimatorController},
         {"rich_text", CheckRichText},
         {"composite_format", CheckCompositeFormat},
+        {"font", CheckFontFile},
     };
     return targets;
 }

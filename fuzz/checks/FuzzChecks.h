@@ -37,6 +37,9 @@ std::string CheckRichText(std::string_view input);
 // A composite format: the first line is the format, each further line an argument (an integer, a
 // number or a text, as it reads).
 std::string CheckCompositeFormat(std::string_view input);
+// A font file: the file check refuses it, or stb_truetype reads it as the atlas would (metrics,
+// glyph indices, every glyph's distance field, kerning) within the sanitizers' sight.
+std::string CheckFontFile(std::string_view input);
 
 struct FuzzTarget
 {

@@ -10,6 +10,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/TextResources.h"
 #include "engine/scene/World.h"
+#include "engine/serial/FindDuplicateKey.h"
 #include "engine/serial/JsonText.h"
 
 #include <nlohmann/json.hpp>
@@ -149,10 +150,19 @@ std::string CheckProgressDocument(std::string_view input)
         return "the shipped configuration did not load: " + first.configError;
     }
 
-    // Loading (the mirrors' first writes) must leave the record as the reader made it.
+    // Loading (the mirrors' first writes) must leave the record as the reader made it, and whatever
+    // the read drops or defaults keeps the original aside. A key twice makes the document a corrupt one.
     nlohmann::json json;
     engine::ReadContext context("VH_PROGRESS");
-    if (engine::ParseJson(input, json, context, engine::NumberOverflow::Saturate) && json.is_object())
+    context.ReportDropped();
+    if (const std::optional<std::string> repeat = engine::FindDuplicateKey(input))
+    {
+        if (first.preservedKey.empty())
+        {
+            return "a document with the key at " + *repeat + " twice was not kept aside";
+        }
+    }
+    else if (engine::ParseJson(input, json, context, engine::NumberOverflow::Saturate) && json.is_object())
     {
         game::GameState read;
         engine::ReadJson(json, read, context);
@@ -160,6 +170,10 @@ std::string CheckProgressDocument(std::string_view input)
         {
             return "loading changed the record: read " + engine::WriteCompact(read) + ", loaded " +
                    engine::WriteCompact(first.state);
+        }
+        if (!context.Ok() && first.preservedKey.empty())
+        {
+            return "a read that lost something kept nothing aside: " + context.ErrorText();
         }
     }
 

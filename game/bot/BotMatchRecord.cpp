@@ -34,38 +34,52 @@ std::string BotMatchRecord::ToJsonLine() const
     line["abilities"] = abilities;
     line["matchTime"] = Rounded(matchTime, 10.0);
     line["seed"] = seed;
+    if (!saveFailures.empty())
+    {
+        line["saveFailures"] = saveFailures;
+    }
+    return line.dump();
+}
+
+void BotMatchRecord::Totals::Add(const BotMatchRecord& record)
+{
+    ++matches;
+    victories += record.result == "victory" ? 1 : 0;
+    badges += record.badges;
+    dealt += static_cast<double>(record.damageDealt);
+    taken += static_cast<double>(record.damageTaken);
+    time += record.matchTime;
+    level += record.level;
+}
+
+std::string BotMatchRecord::SummaryLine(const Totals& totals, const std::vector<std::string>& saveFailures)
+{
+    nlohmann::ordered_json line;
+    line["summary"] = true;
+    line["matches"] = totals.matches;
+    const double n = totals.matches == 0 ? 1.0 : static_cast<double>(totals.matches);
+    line["victories"] = totals.victories;
+    line["winRate"] = Rounded(totals.victories / n, 1000.0);
+    line["meanBadges"] = Rounded(totals.badges / n, 1000.0);
+    line["meanDamageDealt"] = Rounded(totals.dealt / n, 1000.0);
+    line["meanDamageTaken"] = Rounded(totals.taken / n, 1000.0);
+    line["meanLevel"] = Rounded(totals.level / n, 1000.0);
+    line["meanMatchTime"] = Rounded(totals.time / n, 1000.0);
+    if (!saveFailures.empty())
+    {
+        line["saveFailures"] = saveFailures;
+    }
     return line.dump();
 }
 
 std::string BotMatchRecord::SummaryLine(const std::vector<BotMatchRecord>& records)
 {
-    nlohmann::ordered_json line;
-    line["summary"] = true;
-    line["matches"] = records.size();
-    int victories = 0;
-    double badges = 0.0;
-    double dealt = 0.0;
-    double taken = 0.0;
-    double time = 0.0;
-    double level = 0.0;
+    Totals totals;
     for (const BotMatchRecord& record : records)
     {
-        victories += record.result == "victory" ? 1 : 0;
-        badges += record.badges;
-        dealt += static_cast<double>(record.damageDealt);
-        taken += static_cast<double>(record.damageTaken);
-        time += record.matchTime;
-        level += record.level;
+        totals.Add(record);
     }
-    const double n = records.empty() ? 1.0 : static_cast<double>(records.size());
-    line["victories"] = victories;
-    line["winRate"] = Rounded(victories / n, 1000.0);
-    line["meanBadges"] = Rounded(badges / n, 1000.0);
-    line["meanDamageDealt"] = Rounded(dealt / n, 1000.0);
-    line["meanDamageTaken"] = Rounded(taken / n, 1000.0);
-    line["meanLevel"] = Rounded(level / n, 1000.0);
-    line["meanMatchTime"] = Rounded(time / n, 1000.0);
-    return line.dump();
+    return SummaryLine(totals);
 }
 
 } // namespace game

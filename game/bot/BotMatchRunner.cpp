@@ -17,6 +17,7 @@
 #include "game/progress/SceneSwitch.h"
 #include "game/spawning/PlayerSpawner.h"
 
+#include "engine/core/Preferences.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/UiDriver.h"
 #include "engine/scene/AssetStore.h"
@@ -103,8 +104,14 @@ int BotMatchRunner::Run(std::string& error)
             return 2;
         }
     }
+    saveFailuresSeen_.clear();
+    for (const engine::Preferences::SaveFailure& failure : world_.Prefs().SaveFailures())
+    {
+        saveFailuresSeen_.push_back(failure.count);
+    }
+    const std::size_t causesBefore = saveFailuresSeen_.size();
     int frame = 0;
-    while (static_cast<int>(records_.size()) < settings_.matches)
+    while (MatchesPlayed() < settings_.matches)
     {
         if (const std::optional<std::string>& failure = world_.FatalFailure())
         {
@@ -131,9 +138,14 @@ int BotMatchRunner::Run(std::string& error)
                             *settings_.hero + ": nothing picked the hero asked for";
                     return 1;
                 }
-                records_.push_back(current_);
+                NoteSaveFailures(current_);
+                totals_.Add(current_);
                 writeLine_(current_.ToJsonLine());
-                if (static_cast<int>(records_.size()) >= settings_.matches)
+                if (settings_.onRecord)
+                {
+                    settings_.onRecord(current_);
+                }
+                if (MatchesPlayed() >= settings_.matches)
                 {
                     break;
                 }
@@ -142,7 +154,7 @@ int BotMatchRunner::Run(std::string& error)
             {
                 if (world_.Time().Now() - verdictAt_ >= GiveUpAfter)
                 {
-                    error = "the results of match " + std::to_string(records_.size()) +
+                    error = "the results of match " + std::to_string(MatchesPlayed()) +
                             " led nowhere within " + std::to_string(static_cast<int>(GiveUpAfter)) + " s";
                     return 1;
                 }
@@ -168,13 +180,34 @@ int BotMatchRunner::Run(std::string& error)
         world_.Step();
         if (++framesWithoutVerdict_ > settings_.framesPerMatch)
         {
-            error = "match " + std::to_string(records_.size() + 1) + " had no verdict within " +
+            error = "match " + std::to_string(MatchesPlayed() + 1) + " had no verdict within " +
                     std::to_string(settings_.framesPerMatch) + " frames";
             return 1;
         }
     }
-    writeLine_(BotMatchRecord::SummaryLine(records_));
+    std::vector<std::string> causes;
+    const auto& failures = world_.Prefs().SaveFailures();
+    for (std::size_t i = causesBefore; i < failures.size(); ++i)
+    {
+        causes.push_back(failures[i].cause);
+    }
+    writeLine_(BotMatchRecord::SummaryLine(totals_, causes));
     return 0;
+}
+
+void BotMatchRunner::NoteSaveFailures(BotMatchRecord& record)
+{
+    record.saveFailures.clear();
+    const auto& failures = world_.Prefs().SaveFailures();
+    saveFailuresSeen_.resize(failures.size(), 0);
+    for (std::size_t i = 0; i < failures.size(); ++i)
+    {
+        if (failures[i].count > saveFailuresSeen_[i])
+        {
+            record.saveFailures.push_back(failures[i].cause);
+            saveFailuresSeen_[i] = failures[i].count;
+        }
+    }
 }
 
 void BotMatchRunner::BeginMatch(StarBadgeGameMechanic& match)
@@ -186,7 +219,7 @@ void BotMatchRunner::BeginMatch(StarBadgeGameMechanic& match)
     damageTaken_ = 0;
     eyes_ = BotEyes();
     current_ = BotMatchRecord();
-    current_.match = static_cast<int>(records_.size()) + 1;
+    current_.match = MatchesPlayed() + 1;
     // Each match its own wobbles, all of them following from the run's seed.
     matchBot_ = MatchBot(settings_.skill,
                          settings_.seed ^ (0x9e3779b97f4a7c15ull * static_cast<uint64_t>(current_.match)));

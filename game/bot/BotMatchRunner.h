@@ -5,6 +5,8 @@
 // (--scene Game), the match is played again instead of going through the lobby.
 //
 // After every verdict it writes one JSON line (BotMatchRecord) and after the last a summary line.
+// A line names the causes of the saves that failed since the line before, the summary every cause
+// of the run, so a failed save never passes unseen.
 // What it reports is measured on the game's own counters; the bot decides only from the screen.
 //
 // After the verdict the bot taps the banner, claims the supporting chest when it is offered and
@@ -57,6 +59,9 @@ class BotMatchRunner
         bool replayMatch = false;          // play the match scene again instead of going to the lobby
         int framesPerMatch = 60 * 60 * 15; // bound on the frames from one verdict (or the start) to the next
         BotSkill skill;                    // how well it plays a match; the lobby it plays alike
+        // Called with each match's record as its line is written; the runner itself keeps only the
+        // summary's totals, so a run of any length holds the same memory.
+        std::function<void(const BotMatchRecord&)> onRecord;
     };
 
     BotMatchRunner(engine::World& world, Settings settings,
@@ -69,7 +74,7 @@ class BotMatchRunner
     // start picks another. `error` says why.
     int Run(std::string& error);
 
-    const std::vector<BotMatchRecord>& Records() const { return records_; }
+    int MatchesPlayed() const { return static_cast<int>(totals_.matches); }
 
   private:
     struct Life
@@ -98,7 +103,10 @@ class BotMatchRunner
     LobbyBot lobbyBot_;
     engine::Ref<engine::Component> lobby_;
 
-    std::vector<BotMatchRecord> records_;
+    void NoteSaveFailures(BotMatchRecord& record);
+
+    BotMatchRecord::Totals totals_;
+    std::vector<std::size_t> saveFailuresSeen_; // of each cause the preferences met, as of the last line
     engine::Ref<StarBadgeGameMechanic> match_;
     bool verdict_ = false;
     double verdictAt_ = 0.0;

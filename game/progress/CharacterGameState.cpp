@@ -9,7 +9,7 @@ const engine::RecordCodec<game::CharacterGameState>& engine::RecordFields<game::
         RecordCodec<CharacterGameState>()
             .IdField("Id", &CharacterGameState::Id)
             .Field("StarCount", &CharacterGameState::StarCount, game::ReadClampedInt32, game::WriteInt32)
-            .Field("TokensCount", &CharacterGameState::TokensCount, game::ReadClampedInt32, game::WriteInt32)
+            .Field("TokensCount", &CharacterGameState::TokensCount, game::ReadAmountInt32, game::WriteInt32)
             .Field("Level", &CharacterGameState::Level, game::ReadClampedInt32, game::WriteInt32)
             .Field("HasBeenSeen", &CharacterGameState::HasBeenSeen);
     return codec;

@@ -8,9 +8,9 @@ const engine::RecordCodec<game::GameState>& engine::RecordFields<game::GameState
     static const auto codec =
         RecordCodec<GameState>()
             .Field("TotalStarCount", &GameState::TotalStarCount, game::ReadClampedInt32, game::WriteInt32)
-            .Field("Energy", &GameState::Energy, game::ReadClampedInt32, game::WriteInt32)
-            .Field("Coins", &GameState::Coins, game::ReadClampedInt32, game::WriteInt32)
-            .Field("Crystals", &GameState::Crystals, game::ReadClampedInt32, game::WriteInt32)
+            .Field("Energy", &GameState::Energy, game::ReadAmountInt32, game::WriteInt32)
+            .Field("Coins", &GameState::Coins, game::ReadAmountInt32, game::WriteInt32)
+            .Field("Crystals", &GameState::Crystals, game::ReadAmountInt32, game::WriteInt32)
             .Field("StarRoadReceivedRewards", &GameState::StarRoadReceivedRewards, game::ReadClampedInt32List,
                    game::WriteInt32List)
             .Field("CharactersProgress", &GameState::CharactersProgress)

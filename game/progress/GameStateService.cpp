@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/scene/World.h"
+#include "engine/serial/FindDuplicateKey.h"
 #include "engine/serial/JsonText.h"
 
 #include <fmt/format.h>
@@ -99,8 +100,12 @@ void GameStateService::LoadProgress()
         std::string text = prefs.GetString(ProgressKey);
         engine::ReadContext context(std::string("preferences \"") + std::string(ProgressKey) + "\"",
                                     engine::ReadMode::Lenient);
+        // A field the document lacks or a key it has that no field reads would be lost at the next
+        // save: like a value that cannot be read, that keeps the original aside.
+        context.ReportDropped();
         nlohmann::json json;
         bool readAny = false;
+        std::optional<std::string> repeat;
         if (!prefs.HasText(ProgressKey))
         {
             text = std::to_string(prefs.GetInt(ProgressKey));
@@ -113,6 +118,11 @@ void GameStateService::LoadProgress()
         else if (!json.is_object())
         {
             context.Fail("expected a JSON object");
+        }
+        else if ((repeat = engine::FindDuplicateKey(text)))
+        {
+            // Either value may be the one that was meant; read like a corrupt document.
+            context.FailAt(*repeat, "the key appears twice");
         }
         else
         {

@@ -104,6 +104,18 @@ bool ReadClampedInt32(const nlohmann::json& json, std::int32_t& value, engine::R
     return false;
 }
 
+bool ReadAmountInt32(const nlohmann::json& json, std::int32_t& value, engine::ReadContext& context)
+{
+    const bool ok = ReadClampedInt32(json, value, context);
+    if (value < 0)
+    {
+        context.Fail("a negative amount (" + std::to_string(value) + "); read as 0");
+        value = 0;
+        return false;
+    }
+    return ok;
+}
+
 void WriteInt32(nlohmann::ordered_json& out, const std::int32_t& value)
 {
     out = value;

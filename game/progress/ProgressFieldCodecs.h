@@ -24,6 +24,10 @@ namespace game
 // A 32-bit counter: whole numbers beyond the range are clamped to its nearer end; null leaves `value`.
 bool ReadClampedInt32(const nlohmann::json& json, std::int32_t& value, engine::ReadContext& context);
 void WriteInt32(nlohmann::ordered_json& out, const std::int32_t& value);
+// An amount a player holds (coins, crystals, energy, tokens), read like a counter; below zero there is
+// nothing to hold, so a negative amount reads as 0 (noted). Stars are counters: matches take them below
+// zero by the rules.
+bool ReadAmountInt32(const nlohmann::json& json, std::int32_t& value, engine::ReadContext& context);
 
 // A list of 32-bit integers, each clamped like a counter; elements that are not whole numbers are left
 // out rather than read as 0, which would be a valid star-road level index.

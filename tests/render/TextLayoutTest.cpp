@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include <unistd.h>
 
 namespace
 {
@@ -62,6 +69,34 @@ TEST(TextLayout, AFontThatIsNotThereIsAClearError)
     std::string error;
     EXPECT_EQ(FontAtlas::Shared("/nonexistent/Font.ttf", error), nullptr);
     EXPECT_NE(error.find("/nonexistent/Font.ttf"), std::string::npos);
+}
+
+// stb_truetype crashed on these before the file was checked; now each is the same clear error as
+// an empty font, and the UI plays on without text.
+TEST(TextLayout, ACorruptFontIsAClearErrorNotACrash)
+{
+    std::ifstream shipped(FontAtlas::kDefaultFont, std::ios::binary);
+    std::string whole((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 20480u);
+    std::string noise = std::string("\x00\x01\x00\x00\xff\xff", 6);
+    for (int i = 0; i < 4090; ++i)
+    {
+        noise.push_back(static_cast<char>((i * 7919 + 13) % 251));
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("starbadge-fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const auto& [name, bytes] : {std::pair{"empty.ttf", std::string()},
+                                      std::pair{"first-20k.ttf", whole.substr(0, 20480)},
+                                      std::pair{"noise.ttf", noise}})
+    {
+        const std::filesystem::path file = dir / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        std::string error;
+        EXPECT_EQ(FontAtlas::Shared(file, error), nullptr) << name;
+        EXPECT_EQ(error.rfind(file.string() + ": not a TrueType font", 0), 0u) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TextLayout, EveryVisibleCharacterGetsAGlyphInItsRunsColour)

@@ -270,7 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"Truncated", "{\"a\": \"half", "parse error"},
                       CorruptCase{"NotJson", "a=1\nb=2\n", "parse error"},
                       CorruptCase{"Array", "[{\"a\": 1}]", "expected a JSON object, found array"},
-                      CorruptCase{"String", "\"a\"", "expected a JSON object, found string"}),
+                      CorruptCase{"String", "\"a\"", "expected a JSON object, found string"},
+                      // The second, empty progress would silently replace the first.
+                      CorruptCase{"KeyTwice", "{\"VH_PROGRESS\": \"{\\\"Coins\\\":5}\", \"a\": 1, \"VH_PROGRESS\": \"{}\"}",
+                                  "the key at /VH_PROGRESS appears twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, WrongKindsAreDroppedAndTheGoodKeysKept)
@@ -327,7 +330,7 @@ TEST_F(PreferencesTest, UnreadableFileIsNeverSavedOver)
     EXPECT_FALSE(prefs.Flush());
     EXPECT_FALSE(prefs.Flush());
     EXPECT_TRUE(prefs.IsDirty());
-    EXPECT_EQ(log.Count("not saved"), 1u) << "said once, not every frame";
+    EXPECT_EQ(log.Count("could not save: the file on disk could not be read"), 1u) << "said once, not every frame";
     EXPECT_TRUE(fs::is_directory(File()));
     EXPECT_TRUE(CorruptFilesIn(Dir()).empty());
 }
@@ -346,6 +349,20 @@ TEST_F(PreferencesTest, FailedWriteIsLoggedOnceAndRetried)
     EXPECT_TRUE(prefs.IsDirty());
     EXPECT_EQ(log.Count("could not save"), 1u);
     EXPECT_EQ(log.Count(blocked.string()), 1u);
+
+    // A second cause is said once too, and the first is not said again when it comes back.
+    fs::remove(blocked);
+    fs::create_directories(blocked / "preferences.json" / "in the way");
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_FALSE(prefs.Flush());
+    fs::remove_all(blocked);
+    WriteText(blocked, "a file again");
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_EQ(log.Count("could not save"), 2u);
+    ASSERT_EQ(prefs.SaveFailures().size(), 2u);
+    EXPECT_EQ(prefs.SaveFailures()[0].count, 6u);
+    EXPECT_EQ(prefs.SaveFailures()[1].count, 2u);
+    EXPECT_EQ(prefs.FailedSaveCount(), 8u);
 
     fs::remove(blocked);
     EXPECT_TRUE(prefs.Flush());

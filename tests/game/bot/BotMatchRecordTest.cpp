@@ -65,7 +65,7 @@ TEST(BotMatchRecordTest, TheSummaryCountsVictoriesAndAveragesTheMatches)
 
 TEST(BotMatchRecordTest, TheSummaryOfNoMatchesIsZeroesNotADivisionByZero)
 {
-    const nlohmann::json summary = nlohmann::json::parse(game::BotMatchRecord::SummaryLine({}));
+    const nlohmann::json summary = nlohmann::json::parse(game::BotMatchRecord::SummaryLine(std::vector<game::BotMatchRecord>{}));
     EXPECT_EQ(summary.at("matches"), 0);
     EXPECT_DOUBLE_EQ(summary.at("winRate").get<double>(), 0.0);
     EXPECT_DOUBLE_EQ(summary.at("meanBadges").get<double>(), 0.0);

@@ -22,6 +22,40 @@ const std::string kFirstRunDocument =
     R"("CharactersProgress":[],"SelectedCharacter":null,"LastSupportedRewardShown":null,)"
     R"("LastSupportedRewardClaim":null})";
 
+// A stored document with every key, as the game writes it: the values in `fields` (raw JSON text by
+// key) over those of a fresh record, so a case shows only what it is about and nothing is missing.
+std::string WholeDocument(const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    const std::pair<const char*, const char*> keys[] = {
+        {"TotalStarCount", "0"},        {"Energy", "0"},
+        {"Coins", "0"},                 {"Crystals", "0"},
+        {"StarRoadReceivedRewards", "[]"}, {"CharactersProgress", "[]"},
+        {"SelectedCharacter", "null"},  {"LastSupportedRewardShown", "null"},
+        {"LastSupportedRewardClaim", "null"},
+    };
+    std::string text = "{";
+    for (const auto& [key, value] : keys)
+    {
+        std::string raw = value;
+        for (const auto& field : fields)
+        {
+            if (field.first == key)
+            {
+                raw = field.second;
+            }
+        }
+        text += (text.size() > 1 ? ",\"" : "\"") + std::string(key) + "\":" + raw;
+    }
+    return text + "}";
+}
+
+// A hero entry with every key.
+std::string WholeHero(const std::string& id, int tokens = 0, int level = 0, bool seen = false)
+{
+    return R"({"Id":")" + id + R"(","StarCount":0,"TokensCount":)" + std::to_string(tokens) +
+           R"(,"Level":)" + std::to_string(level) + R"(,"HasBeenSeen":)" + (seen ? "true" : "false") + "}";
+}
+
 // Every key a side copy of a bad document may sit under, read from the preferences file itself.
 std::vector<std::string> CorruptKeys(engine::Preferences& prefs)
 {
@@ -98,66 +132,166 @@ TEST(GameStateServiceTest, FullDocumentReadsAndWritesBackByteForByte)
     EXPECT_EQ(device.Prefs().GetString(kKey), document);
 }
 
-TEST(GameStateServiceTest, KeysMatchRegardlessOfCaseAndUnknownKeysAreIgnored)
+TEST(GameStateServiceTest, KeysMatchRegardlessOfCase)
 {
     TestDevice device;
     device.Prefs().SetString(
-        kKey, R"({"totalstarcount":12,"ENERGY":7,"coins":40,"Coins":41,"crystals":2,"Mood":"happy",)"
-              R"("starroadreceivedrewards":[0],"charactersprogress":[{"id":"warrior","tokenscount":15,)"
-              R"("LEVEL":2,"hasbeenseen":true,"Hat":"red"}],"selectedcharacter":"warrior",)"
-              R"("lastsupportedrewardshown":null,"Extra":{"nested":[1,2]}})");
+        kKey, R"({"totalstarcount":12,"ENERGY":7,"Coins":41,"crystals":2,)"
+              R"("starroadreceivedrewards":[0],"charactersprogress":[{"id":"warrior","starcount":1,"tokenscount":15,)"
+              R"("LEVEL":2,"hasbeenseen":true}],"selectedcharacter":"warrior",)"
+              R"("lastsupportedrewardshown":null})");
     auto world = device.NewWorld();
     GameStateService& store = CreateStore(*world);
 
     EXPECT_EQ(store.TotalStarCount().Value(), 12);
     EXPECT_EQ(store.Energy().Value(), 7);
-    EXPECT_EQ(store.Coins().Value(), 41) << "the exact key wins over one that differs in case";
+    EXPECT_EQ(store.Coins().Value(), 41);
     EXPECT_EQ(store.Crystals().Value(), 2);
     EXPECT_EQ(store.StarRoadRewardReceivedCount().Value(), 1);
     ASSERT_EQ(store.CharacterGameStates().Count(), 1u);
     EXPECT_EQ(store.CharacterGameStates()[0]->TokensCount().Value(), 15);
     EXPECT_EQ(store.CharacterGameStates()[0]->Level().Value(), 2);
     EXPECT_EQ(store.SelectedCharacter().Value(), std::optional<std::string>("warrior"));
-    EXPECT_TRUE(store.PreservedDocumentKey().empty());
+    EXPECT_TRUE(store.PreservedDocumentKey().empty()) << "an absent date is one never set: nothing is lost";
 
     store.SaveProgress();
     EXPECT_EQ(
         device.Prefs().GetString(kKey),
         R"({"TotalStarCount":12,"Energy":7,"Coins":41,"Crystals":2,"StarRoadReceivedRewards":[0],)"
-        R"("CharactersProgress":[{"Id":"warrior","StarCount":0,"TokensCount":15,"Level":2,"HasBeenSeen":true}],)"
+        R"("CharactersProgress":[{"Id":"warrior","StarCount":1,"TokensCount":15,"Level":2,"HasBeenSeen":true}],)"
         R"("SelectedCharacter":"warrior","LastSupportedRewardShown":null,"LastSupportedRewardClaim":null})");
 }
 
-TEST(GameStateServiceTest, AbsentAndNullFieldsTakeTheirDefaults)
+// What a read leaves out or fills in by itself would be gone after the next save: the original text
+// is kept aside and one line names each loss.
+TEST(GameStateServiceTest, DroppedOrDefaultedFieldsKeepTheOriginalAside)
 {
     struct Case
     {
         const char* name;
-        const char* document;
+        std::string text;
+        std::vector<std::string> named; // in the log line
     };
+    const std::string archer = R"({"Id":"archer","StarCount":4,"TokensCount":3,"Level":1,"HasBeenSeen":true})";
+    std::string noCoins = WholeDocument({{"Coins", "7"}, {"CharactersProgress", "[" + archer + "]"}});
+    noCoins.erase(noCoins.find(R"("Coins":7,)"), 10);
+    std::string noHeroes = WholeDocument({{"Coins", "7"}});
+    noHeroes.erase(noHeroes.find(R"("CharactersProgress":[],)"), 24);
+    std::string noStars = WholeDocument({{"TotalStarCount", "9"}});
+    noStars.erase(noStars.find(R"("TotalStarCount":9,)"), 19);
     const Case cases[] = {
-        {"empty object", "{}"},
-        {"nulls everywhere",
-         R"({"TotalStarCount":null,"Energy":null,"StarRoadReceivedRewards":null,)"
-         R"("CharactersProgress":null,"SelectedCharacter":null,"LastSupportedRewardShown":null})"},
+        {"no coins", noCoins, {"no \"Coins\""}},
+        {"no heroes", noHeroes, {"no \"CharactersProgress\""}},
+        {"no star total", noStars, {"no \"TotalStarCount\""}},
+        {"an empty object", "{}", {"no \"Coins\"", "no \"CharactersProgress\"", "no \"Energy\""}},
+        {"a key no field reads", WholeDocument({{"Coins", "7"}}).insert(1, R"("Mood":"happy",)"), {"\"Mood\""}},
+        {"the same key in two spellings",
+         WholeDocument({{"Coins", "7"}}).insert(1, R"("coins":40,)"), {"\"coins\""}},
+        {"a hero without a level",
+         WholeDocument({{"CharactersProgress", R"([{"Id":"archer","StarCount":4,"TokensCount":3,"HasBeenSeen":true}])"}}),
+         {"/CharactersProgress/0: no \"Level\""}},
+        {"a hero with a key no field reads",
+         WholeDocument({{"CharactersProgress", "[" + archer.substr(0, archer.size() - 1) + R"(,"Hat":"red"}])"}}),
+         {"/CharactersProgress/0", "\"Hat\""}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         TestDevice device;
-        device.Prefs().SetString(kKey, c.document);
+        device.Prefs().SetString(kKey, c.text);
+        engine::LogCapture log;
         auto world = device.NewWorld();
         GameStateService& store = CreateStore(*world);
-        // A stored document is not a first run: absent energy is 0, not a full bar.
-        EXPECT_EQ(store.Energy().Value(), 0);
-        EXPECT_EQ(store.TotalStarCount().Value(), 0);
-        EXPECT_EQ(store.StarRoadRewardReceivedCount().Value(), 0);
-        EXPECT_TRUE(store.CharacterGameStates().IsEmpty());
-        EXPECT_EQ(store.SelectedCharacter().Value(), std::nullopt);
-        EXPECT_EQ(DueLevels(store), std::vector<std::int32_t>{0})
-            << "level 0 needs 0 stars and nothing is granted";
-        EXPECT_TRUE(store.PreservedDocumentKey().empty());
+
+        const std::string key = store.PreservedDocumentKey();
+        ASSERT_TRUE(key.starts_with(GameStateService::CorruptKeyPrefix)) << key;
+        EXPECT_EQ(device.Prefs().GetString(key), c.text);
+        EXPECT_EQ(log.Count(key), 1u) << "one line";
+        for (const std::string& named : c.named)
+        {
+            EXPECT_TRUE(log.Contains(named)) << named;
+        }
     }
+}
+
+TEST(GameStateServiceTest, NullFieldsTakeTheirDefaults)
+{
+    // Older builds wrote null for "never set"; the defaults say the same, so nothing is kept aside.
+    TestDevice device;
+    device.Prefs().SetString(kKey, R"({"TotalStarCount":null,"Energy":null,"Coins":null,"Crystals":null,)"
+                                   R"("StarRoadReceivedRewards":null,"CharactersProgress":null,)"
+                                   R"("SelectedCharacter":null,"LastSupportedRewardShown":null})");
+    auto world = device.NewWorld();
+    GameStateService& store = CreateStore(*world);
+    // A stored document is not a first run: energy never set is 0, not a full bar.
+    EXPECT_EQ(store.Energy().Value(), 0);
+    EXPECT_EQ(store.TotalStarCount().Value(), 0);
+    EXPECT_EQ(store.StarRoadRewardReceivedCount().Value(), 0);
+    EXPECT_TRUE(store.CharacterGameStates().IsEmpty());
+    EXPECT_EQ(store.SelectedCharacter().Value(), std::nullopt);
+    EXPECT_EQ(DueLevels(store), std::vector<std::int32_t>{0}) << "level 0 needs 0 stars and nothing is granted";
+    EXPECT_TRUE(store.PreservedDocumentKey().empty());
+}
+
+// Amounts a player holds cannot be below zero; stars can, by the match rules.
+TEST(GameStateServiceTest, NegativeAmountsReadAsZeroAndKeepTheOriginalAside)
+{
+    struct Case
+    {
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Coins", "-500"},
+        {"Crystals", "-2147483648"},
+        {"Energy", "-1"},
+        {"TokensCount", "-3"},
+        {"Coins", "-1e400"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        TestDevice device;
+        const bool hero = std::string_view(c.field) == "TokensCount";
+        std::string heroText = WholeHero("archer", 2);
+        if (hero)
+        {
+            heroText.replace(heroText.find(R"("TokensCount":2)"), 15, std::string(R"("TokensCount":)") + c.value);
+        }
+        const std::string text = WholeDocument({{"TotalStarCount", "-6"},
+                                                {"Coins", "5"},
+                                                {"CharactersProgress", "[" + heroText + "]"},
+                                                {hero ? "Crystals" : c.field, hero ? "0" : c.value}});
+        device.Prefs().SetString(kKey, text);
+        engine::LogCapture log;
+        auto world = device.NewWorld();
+        GameStateService& store = CreateStore(*world);
+
+        const std::int32_t coins = std::string_view(c.field) == "Coins" ? 0 : 5;
+        EXPECT_EQ(store.Coins().Value(), coins);
+        EXPECT_EQ(store.Crystals().Value(), 0);
+        EXPECT_GE(store.Energy().Value(), 0);
+        ASSERT_EQ(store.CharacterGameStates().Count(), 1u);
+        EXPECT_EQ(store.CharacterGameStates()[0]->TokensCount().Value(), hero ? 0 : 2);
+        EXPECT_EQ(store.TotalStarCount().Value(), -6) << "stars keep their sign";
+        EXPECT_EQ(device.Prefs().GetString(store.PreservedDocumentKey()), text);
+        EXPECT_EQ(log.Count("negative amount"), 1u);
+        EXPECT_TRUE(log.Contains(std::string("/") + c.field) || log.Contains(std::string("/0/") + c.field));
+    }
+}
+
+TEST(GameStateServiceTest, AKeyTwiceIsReadAsACorruptDocument)
+{
+    TestDevice device;
+    const std::string text = WholeDocument({{"Coins", "7"}}).insert(1, R"("Coins":900,)");
+    device.Prefs().SetString(kKey, text);
+    engine::LogCapture log;
+    auto world = device.NewWorld();
+    GameStateService& store = CreateStore(*world);
+    EXPECT_EQ(store.Energy().Value(), 25) << "the first-run record";
+    EXPECT_EQ(store.Coins().Value(), 0);
+    EXPECT_EQ(device.Prefs().GetString(store.PreservedDocumentKey()), text);
+    EXPECT_TRUE(log.Contains("/Coins: the key appears twice"));
 }
 
 TEST(GameStateServiceTest, OnlySavedChangesReachTheNextScene)
@@ -418,18 +552,21 @@ TEST(GameStateServiceTest, CountersBeyondThe32BitRangeAreClamped)
     {
         SCOPED_TRACE(c.number);
         TestDevice device;
-        device.Prefs().SetString(kKey, R"({"Energy":7,"Coins":)" + c.number +
-                                           R"(,"CharactersProgress":[{"Id":"warrior","TokensCount":)" +
-                                           c.number + R"(}],"StarRoadReceivedRewards":[1,)" + c.number +
-                                           R"(],"SelectedCharacter":"warrior"})");
+        device.Prefs().SetString(
+            kKey, WholeDocument({{"TotalStarCount", c.number},
+                                 {"Energy", "7"},
+                                 {"StarRoadReceivedRewards", "[1," + c.number + "]"},
+                                 {"CharactersProgress", R"([{"Id":"warrior","StarCount":)" + c.number +
+                                                            R"(,"TokensCount":0,"Level":0,"HasBeenSeen":false}])"},
+                                 {"SelectedCharacter", R"("warrior")"}}));
         engine::LogCapture log;
         auto world = device.NewWorld();
         GameStateService& store = CreateStore(*world);
-        EXPECT_EQ(store.Coins().Value(), c.expected);
+        EXPECT_EQ(store.TotalStarCount().Value(), c.expected);
         ASSERT_EQ(store.CharacterGameStates().Count(), 1u);
-        EXPECT_EQ(store.CharacterGameStates()[0]->TokensCount().Value(), c.expected);
+        EXPECT_EQ(store.CharacterGameStates()[0]->StarCount().Value(), c.expected);
         EXPECT_EQ(!store.PreservedDocumentKey().empty(), c.keptAside);
-        EXPECT_EQ(log.Contains("/Coins"), c.keptAside);
+        EXPECT_EQ(log.Contains("/TotalStarCount"), c.keptAside);
         if (c.keptAside)
         {
             EXPECT_EQ(device.Prefs().GetString(store.PreservedDocumentKey()), device.Prefs().GetString(kKey));
@@ -439,10 +576,10 @@ TEST(GameStateServiceTest, CountersBeyondThe32BitRangeAreClamped)
         store.SaveProgress();
         const std::string expected = std::to_string(c.expected);
         EXPECT_EQ(device.Prefs().GetString(kKey),
-                  R"({"TotalStarCount":0,"Energy":7,"Coins":)" + expected +
-                      R"(,"Crystals":0,"StarRoadReceivedRewards":[1,)" + expected +
-                      R"(],"CharactersProgress":[{"Id":"warrior","StarCount":0,"TokensCount":)" + expected +
-                      R"(,"Level":0,"HasBeenSeen":false}],"SelectedCharacter":"warrior",)"
+                  R"({"TotalStarCount":)" + expected +
+                      R"(,"Energy":7,"Coins":0,"Crystals":0,"StarRoadReceivedRewards":[1,)" + expected +
+                      R"(],"CharactersProgress":[{"Id":"warrior","StarCount":)" + expected +
+                      R"(,"TokensCount":0,"Level":0,"HasBeenSeen":false}],"SelectedCharacter":"warrior",)"
                       R"("LastSupportedRewardShown":null,"LastSupportedRewardClaim":null})");
     }
 }
@@ -471,9 +608,11 @@ TEST(GameStateServiceTest, HeroElementsThatAreNoHeroAreDroppedAndTheOthersKeepTh
     {
         SCOPED_TRACE(c.name);
         TestDevice device;
-        const std::string text = std::string(R"({"Coins":3,"CharactersProgress":[)") +
-                                 R"({"Id":"warrior","TokensCount":5,"HasBeenSeen":true},)" + c.element +
-                                 R"(,{"Id":"caster","Level":1}],"SelectedCharacter":"caster"})";
+        const std::string text =
+            WholeDocument({{"Coins", "3"},
+                           {"CharactersProgress",
+                            "[" + WholeHero("warrior", 5, 0, true) + "," + c.element + "," + WholeHero("caster", 0, 1) + "]"},
+                           {"SelectedCharacter", R"("caster")"}});
         device.Prefs().SetString(kKey, text);
         engine::LogCapture log;
         auto world = device.NewWorld();
@@ -526,8 +665,9 @@ TEST(GameStateServiceTest, DatesThatCouldNotBeWrittenBackReadAsEmpty)
         SCOPED_TRACE(c.name);
         ScopedTimeZone zone(c.zone);
         TestDevice device;
-        const std::string text = std::string(R"({"Coins":3,"LastSupportedRewardShown":")") + c.text +
-                                 R"(","LastSupportedRewardClaim":"2024-07-01T08:00:00Z"})";
+        const std::string text = WholeDocument({{"Coins", "3"},
+                                                {"LastSupportedRewardShown", std::string("\"") + c.text + "\""},
+                                                {"LastSupportedRewardClaim", R"("2024-07-01T08:00:00Z")"}});
         device.Prefs().SetString(kKey, text);
         engine::LogCapture log;
         auto world = device.NewWorld();
