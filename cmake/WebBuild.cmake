@@ -39,7 +39,7 @@ foreach(name glm::glm nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
 endforeach()
 
 # Sources with a browser form of their own in engine/platform/web.
-set(STARBADGE_WEB_REPLACED_SOURCES "/engine/core/Analytics\\.cpp$")
+set(STARBADGE_WEB_REPLACED_SOURCES "/engine/core/AnalyticsWorkers\\.cpp$")
 set(STARBADGE_WEB_ENGINE_SOURCES "${CMAKE_SOURCE_DIR}/engine/platform/web/AnalyticsOnEventLoop.cpp")
 
 set(STARBADGE_WEB_DATA_DIR "/data" CACHE STRING "Where the page mounts IndexedDB for the player's data")

@@ -9,22 +9,6 @@ namespace engine
 
 Analytics::Analytics(AnalyticsOptions options) : options_(options) {}
 
-Analytics::~Analytics()
-{
-    std::vector<std::jthread> workers;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        workers.swap(workers_);
-    }
-    for (std::jthread& worker : workers)
-    {
-        worker.request_stop();
-    }
-    // Joins every worker; a hung check wakes on its stop request.
-    workers.clear();
-}
-
 void Analytics::EnableCrashReports()
 {
     {
@@ -52,21 +36,6 @@ void Analytics::CheckDependenciesAsync(std::function<void(bool ok)> continuation
     }
     workers_.emplace_back([this, continuation = std::move(continuation)](std::stop_token stop)
                           { RunCheck(stop, continuation); });
-}
-
-void Analytics::RunCheck(std::stop_token stop, const std::function<void(bool)>& continuation)
-{
-    Log::Write("Analytics: checking dependencies");
-    if (options_.checkNeverFinishes)
-    {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, stop, [] { return false; });
-        Log::Write("Analytics: dependency check abandoned, the service is shutting down");
-        return;
-    }
-    const bool ok = options_.dependenciesAvailable;
-    Log::Format("Analytics: dependencies {}", ok ? "available" : "unavailable");
-    continuation(ok);
 }
 
 void Analytics::LogEvent(std::string_view name) const
