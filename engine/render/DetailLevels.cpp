@@ -101,7 +101,8 @@ float DetailLevels::ErrorPixels(MeshKind kind, int level, glm::vec3 radii)
     }
     const LevelSpacing& spacing = Spacings()[static_cast<size_t>(std::clamp(level, 0, kInLibrary - 1))];
     // Around the axis: the cross-section, an ellipse of the x and z half-axes.
-    float gap = (kind == MeshKind::Disc ? spacing.discAround : spacing.around).Gap(radii.x, radii.z);
+    float gap = (kind == MeshKind::Disc || kind == MeshKind::GroundDisc ? spacing.discAround : spacing.around)
+                    .Gap(radii.x, radii.z);
     if (kind == MeshKind::Sphere || kind == MeshKind::Capsule)
     {
         // Pole to pole: the ends, as wide as the widest cross-section and as tall as the y half-axis.

@@ -202,6 +202,24 @@ std::vector<glm::vec2> StarOutline(float outer, float inner)
     return outline;
 }
 
+// The outline as one upward fan at y = 0.
+MeshData FlatFace(const std::vector<glm::vec2>& outline)
+{
+    MeshData mesh;
+    const glm::vec3 up(0, 1, 0);
+    mesh.vertices.push_back({{0, 0, 0}, up});
+    for (glm::vec2 p : outline)
+    {
+        mesh.vertices.push_back({{p.x, 0, p.y}, up});
+    }
+    const auto n = static_cast<uint32_t>(outline.size());
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        mesh.indices.insert(mesh.indices.end(), {0u, 1 + (i + 1) % n, 1 + i});
+    }
+    return mesh;
+}
+
 MeshData Plane()
 {
     MeshData mesh;
@@ -220,6 +238,7 @@ bool IsRound(MeshKind kind)
     case MeshKind::Cylinder:
     case MeshKind::Disc:
     case MeshKind::Cone:
+    case MeshKind::GroundDisc:
         return true;
     default:
         return false;
@@ -249,6 +268,8 @@ MeshData BuildMesh(MeshKind kind, MeshDetail detail)
         return Plane();
     case MeshKind::Cone:
         return Frustum(0.5f, 0.0f, 1.0f, segments);
+    case MeshKind::GroundDisc:
+        return FlatFace(CircleOutline(0.5f, segments * 2));
     case MeshKind::Count:
         break;
     }

@@ -37,6 +37,9 @@ enum class MeshKind
     Star,
     Plane,
     Cone,
+    // A disc's top face alone, flat on the ground: what is only ever seen from above (a shadow)
+    // needs neither its underside nor its rim.
+    GroundDisc,
     Count
 };
 

@@ -197,11 +197,13 @@ void SceneRenderer::AddShadow(const MeshInstance& instance)
 {
     const float pixelsPerUnit =
         view_.Lens().orthographic ? pixelsPerUnit_ : view_.PixelsPerUnitAt(glm::vec3(instance.model[3]));
-    const int level = baseline_ ? 0
-                                : DetailLevels::Within(MeshKind::Disc,
-                                                       DetailLevels::RadiiPixels(instance.model, pixelsPerUnit),
-                                                       CharacterFeel::kShadowTolerancePixels);
-    seeThrough_[static_cast<size_t>(MeshKind::Disc) * DetailLevels::kInLibrary + static_cast<size_t>(level)]
+    const int level = baseline_
+                          ? 0
+                          : DetailLevels::Within(MeshKind::GroundDisc,
+                                                 DetailLevels::RadiiPixels(instance.model, pixelsPerUnit),
+                                                 CharacterFeel::kShadowTolerancePixels);
+    seeThrough_[static_cast<size_t>(MeshKind::GroundDisc) * DetailLevels::kInLibrary +
+                static_cast<size_t>(level)]
         .push_back(instance);
 }
 
