@@ -82,7 +82,7 @@ bool AttackLoop::Aim(AttackLoopStyle style)
     const std::optional<glm::vec3> aim = rules_.aimPoint(style);
     if (aim)
     {
-        targetPosition_ = *aim;
+        targetPosition = *aim;
     }
     return aim.has_value();
 }
@@ -90,7 +90,7 @@ bool AttackLoop::Aim(AttackLoopStyle style)
 void AttackLoop::Start(AttackLoopStyle style)
 {
     auto source = std::make_shared<engine::CancellationSource>();
-    cancellationTokenSource_ = source;
+    cancellationTokenSource = source;
     ++loopSerial_;
     style_ = style;
     engine::Task<void> loop =
@@ -100,9 +100,9 @@ void AttackLoop::Start(AttackLoopStyle style)
 
 void AttackLoop::Stop()
 {
-    if (cancellationTokenSource_)
+    if (cancellationTokenSource)
     {
-        cancellationTokenSource_->Cancel();
+        cancellationTokenSource->Cancel();
     }
 }
 
@@ -132,9 +132,9 @@ engine::Task<void> AttackLoop::Run(engine::Task<void> loop,
     const uint64_t serial = loopSerial_;
     auto endIfStillCurrent = [this, source]
     {
-        if (cancellationTokenSource_ == source && attacking_)
+        if (cancellationTokenSource == source && isAttack)
         {
-            attacking_ = false;
+            isAttack = false;
             source->Cancel();
         }
     };
@@ -162,14 +162,14 @@ engine::Task<void> AttackLoop::Shooting(engine::CancellationToken token)
     engine::RoutineScheduler& routines = owner_.GetWorld().Routines();
     while (!token.IsCancelled() && HasTarget())
     {
-        bowLoaded_ = false;
+        bowLoaded = false;
         if (engine::Animator* anim = fields_.animator.Get())
         {
             anim->SetBool("Shoot_b", false);
             anim->SetBool("Reload_b", true);
         }
         Aim(AttackLoopStyle::Shooting);
-        glm::vec3 direction = HorizontalDirectionTo(targetPosition_);
+        glm::vec3 direction = HorizontalDirectionTo(targetPosition);
 
         // A walking archer does not turn. Done once the turn has ended, however: completed, replaced
         // by a newer turn or killed.
@@ -181,12 +181,12 @@ engine::Task<void> AttackLoop::Shooting(engine::CancellationToken token)
         try
         {
             auto ready = engine::WaitUntil(
-                routines, [this, turn] { return bowLoaded_ && !turn.IsActive(); }, token);
+                routines, [this, turn] { return bowLoaded && !turn.IsActive(); }, token);
             co_await ready;
 
             if (!IsZero(direction) && AnimatorSpeed() < WalkingSpeed && Aim(AttackLoopStyle::Shooting))
             {
-                direction = HorizontalDirectionTo(targetPosition_);
+                direction = HorizontalDirectionTo(targetPosition);
                 if (!IsZero(direction))
                 {
                     TurnTowards(direction, 0.05f / EffectiveAttackSpeed());
@@ -198,7 +198,7 @@ engine::Task<void> AttackLoop::Shooting(engine::CancellationToken token)
                 anim->SetBool("Reload_b", false);
             }
             auto released = engine::WaitWhile(
-                routines, [this] { return bowLoaded_; }, token);
+                routines, [this] { return bowLoaded; }, token);
             co_await released;
         }
         catch (const engine::OperationCancelled&)
@@ -224,7 +224,7 @@ engine::Task<void> AttackLoop::Casting(engine::CancellationToken token)
     while (!token.IsCancelled() && HasTarget())
     {
         Aim(AttackLoopStyle::Casting);
-        const glm::vec3 direction = HorizontalDirectionTo(targetPosition_);
+        const glm::vec3 direction = HorizontalDirectionTo(targetPosition);
         if (!IsZero(direction) && (rules_.castTurnsWhileWalking || AnimatorSpeed() < WalkingSpeed))
         {
             TurnTowards(direction, rules_.castTurnScalesWithSpeed ? 0.25f / EffectiveAttackSpeed() : 0.25f);
@@ -247,9 +247,9 @@ engine::Task<void> AttackLoop::Casting(engine::CancellationToken token)
 
 void AttackLoop::Shoot()
 {
-    bowLoaded_ = false;
+    bowLoaded = false;
     // An event that arrives after the attack stopped (or before any started) releases nothing.
-    if (!cancellationTokenSource_ || cancellationTokenSource_->IsCancelled())
+    if (!cancellationTokenSource || cancellationTokenSource->IsCancelled())
     {
         return;
     }
@@ -266,7 +266,7 @@ void AttackLoop::Shoot()
     engine::SceneObject& copy = world.Instantiate(*model, start);
     engine::Transform& flying = copy.GetTransform();
     flying.SetRotation(
-        engine::Transform::LookRotation(engine::NormalizedOrZero(targetPosition_ - start), kUp));
+        engine::Transform::LookRotation(engine::NormalizedOrZero(targetPosition - start), kUp));
 
     Trap* trap = copy.GetComponent<Trap>();
     if (rules_.arm && !rules_.arm(copy, trap))

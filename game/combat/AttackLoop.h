@@ -90,8 +90,8 @@ class AttackLoop
     AttackLoop& operator=(const AttackLoop&) = delete;
 
     // Marks the owner as attacking or not; a loop that ends on its own clears it.
-    bool IsAttacking() const { return attacking_; }
-    void SetAttacking(bool attacking) { attacking_ = attacking; }
+    bool IsAttacking() const { return isAttack; }
+    void SetAttacking(bool attacking) { isAttack = attacking; }
 
     // Starts a loop as a routine of the owner.
     void Start(AttackLoopStyle style);
@@ -100,11 +100,11 @@ class AttackLoop
 
     // The animation's events: a shot or cast released, the bow drawn.
     void Shoot();
-    void Loaded() { bowLoaded_ = true; }
+    void Loaded() { bowLoaded = true; }
 
-    bool IsBowLoaded() const { return bowLoaded_; }
-    glm::vec3 TargetPosition() const { return targetPosition_; }
-    void SetTargetPosition(glm::vec3 position) { targetPosition_ = position; }
+    bool IsBowLoaded() const { return bowLoaded; }
+    glm::vec3 TargetPosition() const { return targetPosition; }
+    void SetTargetPosition(glm::vec3 position) { targetPosition = position; }
 
     float EffectiveAttackSpeed() const;
     float AnimatorSpeed() const;
@@ -129,10 +129,10 @@ class AttackLoop
     Rules rules_;
 
     AttackLoopStyle style_ = AttackLoopStyle::Shooting;
-    bool attacking_ = false;
-    bool bowLoaded_ = false;
-    glm::vec3 targetPosition_{0.0f};
-    std::shared_ptr<engine::CancellationSource> cancellationTokenSource_;
+    bool isAttack = false;
+    bool bowLoaded = false;
+    glm::vec3 targetPosition{0.0f};
+    std::shared_ptr<engine::CancellationSource> cancellationTokenSource;
     uint64_t loopSerial_ = 0; // counts the loops started
 };
 
