@@ -4,20 +4,20 @@
 #include "app/GameStart.h"
 #include "app/HeadlessRun.h"
 #include "app/ReplayRun.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/WaveFile.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/World.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/WaveFile.h"
 #include "game/GameSetup.h"
 #include "game/audio/GameAudio.h"
-#include "game/feel/GameFeel.h"
-#include "game/settings/GameSettings.h"
 #include "game/bot/BotMatchRunner.h"
+#include "game/feel/GameFeel.h"
 #include "game/progress/LocalDateTime.h"
+#include "game/settings/GameSettings.h"
 
 #if STARBADGE_HAVE_RENDER
 #include "engine/render/FrontEnd.h"
@@ -40,18 +40,19 @@ int RunBot(engine::World& world, const app::AppOptions& options)
 {
     // The game's own lines would bury the match lines, and cost time in long runs.
     engine::Log::SetEchoToStderr(false);
-    game::BotMatchRunner runner(world,
-                                {.matches = options.matches,
-                                 .seed = options.seed,
-                                 .hero = options.hero,
-                                 .replayMatch = options.scene == std::optional<std::string>("Game"),
-                                 .skill = game::BotSkill::Named(options.botSkill.value_or("skilled"))
-                                              .value_or(game::BotSkill::Skilled())},
-                                [](const std::string& line)
-                                {
-                                    std::printf("%s\n", line.c_str());
-                                    std::fflush(stdout);
-                                });
+    game::BotMatchRunner runner(
+        world,
+        {.matches = options.matches,
+         .seed = options.seed,
+         .hero = options.hero,
+         .replayMatch = options.scene == std::optional<std::string>("Game"),
+         .skill =
+             game::BotSkill::Named(options.botSkill.value_or("skilled")).value_or(game::BotSkill::Skilled())},
+        [](const std::string& line)
+        {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
     std::string error;
     const int status = runner.Run(error);
     if (status != 0)
@@ -75,14 +76,16 @@ int ReportFailedSaves(engine::Preferences& prefs, const app::AppOptions& options
     {
         for (const engine::Preferences::SaveFailure& failure : prefs.SaveFailures())
         {
-            std::fprintf(stderr, "starbadge: %s could not be saved (%zu tr%s): %s\n", prefs.FilePath().c_str(),
-                         failure.count, failure.count == 1 ? "y" : "ies", failure.cause.c_str());
+            std::fprintf(stderr, "starbadge: %s could not be saved (%zu tr%s): %s\n",
+                         prefs.FilePath().c_str(), failure.count, failure.count == 1 ? "y" : "ies",
+                         failure.cause.c_str());
         }
     }
     else
     {
-        std::fprintf(stderr, "starbadge: %zu tr%s to save %s failed; what they held is lost\n", prefs.FailedSaveCount(),
-                     prefs.FailedSaveCount() == 1 ? "y" : "ies", prefs.FilePath().c_str());
+        std::fprintf(stderr, "starbadge: %zu tr%s to save %s failed; what they held is lost\n",
+                     prefs.FailedSaveCount(), prefs.FailedSaveCount() == 1 ? "y" : "ies",
+                     prefs.FilePath().c_str());
     }
     return status != 0 ? status : 1;
 }
@@ -131,15 +134,7 @@ int Play(engine::World& world, const app::AppOptions& options, const engine::Inp
 #if STARBADGE_HAVE_OPENAL
     if (engine::AudioSystem* audio = world.GetSystem<engine::AudioSystem>())
     {
-        std::string error;
-        if (std::unique_ptr<engine::OpenAlOutput> device = engine::OpenAlOutput::Open(error))
-        {
-            audio->SetOutput(std::move(device));
-        }
-        else
-        {
-            engine::Log::Write("No sound: " + error + "; the game plays on silent");
-        }
+        engine::OpenAlOutput::ConnectTo(*audio);
     }
 #endif
     // Fixed 1/60 s frames are real time only at 60 frames a second, whatever the display's refresh.
@@ -251,12 +246,13 @@ int Run(app::AppOptions options)
             std::fprintf(stderr, "starbadge: the recording was not written: %s\n", error.c_str());
             return status != 0 ? status : 1;
         }
-        engine::Log::Format("Recorded {0} frames to {1}", recorder->Recording().frames.size(), *options.record);
+        engine::Log::Format("Recorded {0} frames to {1}", recorder->Recording().frames.size(),
+                            *options.record);
         if (options.bot)
         {
             // The bot's run keeps the log off the screen; where its recording went is still worth a line.
-            std::fprintf(stderr, "starbadge: recorded %zu frames to %s\n", recorder->Recording().frames.size(),
-                         options.record->c_str());
+            std::fprintf(stderr, "starbadge: recorded %zu frames to %s\n",
+                         recorder->Recording().frames.size(), options.record->c_str());
         }
     }
     return ReportFailedSaves(*settings.preferences, options, status);

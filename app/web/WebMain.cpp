@@ -30,8 +30,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/GameSetup.h"
 #include "game/audio/GameAudio.h"
-#include "game/feel/GameFeel.h"
 #include "game/combat/PlayerController.h"
+#include "game/feel/GameFeel.h"
 #include "game/growth/AbilityChoosePanel.h"
 #include "game/match/TutorialStep.h"
 
@@ -48,15 +48,17 @@ namespace
 
 struct Page
 {
-    explicit Page(const engine::WorldSettings& settings) : preferences(settings.preferences), world(settings) {}
+    explicit Page(const engine::WorldSettings& settings) : preferences(settings.preferences), world(settings)
+    {
+    }
 
     std::shared_ptr<engine::Preferences> preferences;
     engine::World world;
     uint64_t storedChanges = 0;
     bool lobbyShown = false;
     bool firstFrame = true;
-    std::vector<double> matchFrameMs;      // the work of each frame of the Game scene
-    std::vector<double> matchIntervalMs;   // from one such frame's end to the next one's
+    std::vector<double> matchFrameMs;    // the work of each frame of the Game scene
+    std::vector<double> matchIntervalMs; // from one such frame's end to the next one's
     double lastMatchFrameEnd = 0.0;
     std::string state;
 };
@@ -226,15 +228,7 @@ int main()
     if (engine::AudioSystem* audio = world.GetSystem<engine::AudioSystem>())
     {
         // The browser holds the sound back until the player first touches the page.
-        std::string error;
-        if (std::unique_ptr<engine::OpenAlOutput> device = engine::OpenAlOutput::Open(error))
-        {
-            audio->SetOutput(std::move(device));
-        }
-        else
-        {
-            engine::Log::Write("No sound: " + error + "; the game plays on silent");
-        }
+        engine::OpenAlOutput::ConnectTo(*audio);
     }
     if (const int started = app::StartGame(world, options); started != 0)
     {

@@ -14,19 +14,31 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace
 {
 
-void BM_ArenaRenderFrame(benchmark::State& state)
+// The GL context every frame here draws into; without one the benchmark is skipped, saying why.
+std::unique_ptr<engine::Window> OpenHiddenWindow(benchmark::State& state)
 {
     engine::Window::PreferOffscreenWithoutDisplay();
     std::string error;
-    auto window = engine::Window::Open(engine::WindowSettings{.hidden = true}, error);
+    std::unique_ptr<engine::Window> window =
+        engine::Window::Open(engine::WindowSettings{.hidden = true}, error);
     if (!window)
     {
         state.SkipWithError(error.c_str());
+    }
+    return window;
+}
+
+void BM_ArenaRenderFrame(benchmark::State& state)
+{
+    const std::unique_ptr<engine::Window> window = OpenHiddenWindow(state);
+    if (!window)
+    {
         return;
     }
     arenabench::Arena arena = arenabench::BuildArena(static_cast<int>(state.range(0)));
@@ -56,12 +68,9 @@ BENCHMARK(BM_ArenaRenderFrame)
 
 void BM_HordeFrame(benchmark::State& state)
 {
-    engine::Window::PreferOffscreenWithoutDisplay();
-    std::string error;
-    auto window = engine::Window::Open(engine::WindowSettings{.hidden = true}, error);
+    const std::unique_ptr<engine::Window> window = OpenHiddenWindow(state);
     if (!window)
     {
-        state.SkipWithError(error.c_str());
         return;
     }
     const int enemies = static_cast<int>(state.range(0));

@@ -1,19 +1,34 @@
 #include "engine/audio/openal/OpenAlOutput.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/core/Log.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace engine
 {
+
+void OpenAlOutput::ConnectTo(AudioSystem& audio)
+{
+    std::string error;
+    if (std::unique_ptr<OpenAlOutput> device = Open(error))
+    {
+        audio.SetOutput(std::move(device));
+    }
+    else
+    {
+        Log::Write("No sound: " + error + "; the game plays on silent");
+    }
+}
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::Open(std::string& error)
 {
@@ -74,7 +89,8 @@ void OpenAlOutput::Fill(Mixer& mixer, unsigned buffer)
     mixer.Render(mixed);
     std::vector<int16_t> pcm(kBufferSamples);
     std::transform(mixed.begin(), mixed.end(), pcm.begin(),
-                   [](float s) { return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)); });
+                   [](float s)
+                   { return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)); });
     alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
                  SoundBank::kSampleRate);
     alSourceQueueBuffers(source_, 1, &buffer);

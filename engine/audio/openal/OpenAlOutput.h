@@ -12,6 +12,8 @@
 namespace engine
 {
 
+class AudioSystem;
+
 class OpenAlOutput final : public AudioOutput
 {
   public:
@@ -20,6 +22,8 @@ class OpenAlOutput final : public AudioOutput
 
     // The default device, or nothing with `error` saying why (no device, a busy one).
     static std::unique_ptr<OpenAlOutput> Open(std::string& error);
+    // Plays `audio` through the default device, or logs in one line why the game plays on silent.
+    static void ConnectTo(AudioSystem& audio);
     ~OpenAlOutput() override;
     OpenAlOutput(const OpenAlOutput&) = delete;
     OpenAlOutput& operator=(const OpenAlOutput&) = delete;
