@@ -3,6 +3,7 @@
 #include "game/progress/CharacterData.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/core/Preferences.h"
 #include "engine/scene/World.h"
 #include "engine/serial/FindDuplicateKey.h"
@@ -22,12 +23,6 @@ namespace game
 namespace
 {
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-std::int32_t ClampToInt32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), kInt32Max));
-}
 
 std::string JoinErrors(const engine::ReadContext& context)
 {
@@ -198,7 +193,7 @@ std::int32_t GameStateService::ComputeCurrentLevel() const
     {
         if (levels[i - 1].StarCount <= total)
         {
-            return ClampToInt32(static_cast<std::int64_t>(i));
+            return engine::SaturateToInt32(static_cast<std::int64_t>(i));
         }
     }
     return 0;
@@ -236,7 +231,7 @@ void GameStateService::DeriveStarRoadValues()
     starRoadStarCount_ = std::make_unique<engine::DerivedValue<std::int32_t>>(
         [this]
         {
-            return ClampToInt32(static_cast<std::int64_t>(totalStarCount_.Value()) -
+            return engine::SaturateToInt32(static_cast<std::int64_t>(totalStarCount_.Value()) -
                                 starRoadCurrentLevelFloor_->Value());
         },
         totalStarCount_);
